@@ -1,0 +1,13 @@
+# Every library the layers build on, found once here. scripts/setup installs them.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+
+add_library(kv_engine_deps INTERFACE)
+add_library(kv::engine_deps ALIAS kv_engine_deps)
+target_link_libraries(kv_engine_deps INTERFACE
+  Threads::Threads spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json CURL::libcurl)

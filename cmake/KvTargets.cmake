@@ -1,0 +1,29 @@
+# One static library per layer, its sources found by directory so that adding a file to a
+# module needs no build-file edit.
+function(kv_layer_library target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  if(NOT sources)
+    # A layer may start empty; a static library still needs one translation unit.
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# One test executable per module directory under tests/ (tests/engine/core -> kv_test_engine_core),
+# each registered with CTest test by test.
+function(kv_module_tests dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name ${rel})
+  set(target kv_test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE kv_game kv_sdk kv_engine kv_test_support
+                        GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
