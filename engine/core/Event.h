@@ -1,0 +1,84 @@
+#pragma once
+// Event<Args...>: a multicast notification owned by whoever raises it. Handlers run in
+// subscription order. The handler list is copy-on-write and swapped atomically, so handlers may
+// subscribe or unsubscribe (themselves or others) while the event is being raised, and other
+// threads may subscribe at any time. A raise sees the list as it was when the raise began.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Returned by Subscribe; pass it back to Unsubscribe. Zero is "no subscription".
+struct Subscription {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(Subscription, Subscription) = default;
+};
+
+namespace detail {
+uint64_t NextSubscriptionId();
+}
+
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  Subscription Subscribe(Handler handler) {
+    Subscription s{detail::NextSubscriptionId()};
+    Update([&](List& list) { list.push_back(Entry{s.id, std::move(handler)}); });
+    return s;
+  }
+  // Removes one subscription; unknown or empty handles are ignored.
+  void Unsubscribe(Subscription s) {
+    if (!s) return;
+    Update([&](List& list) {
+      std::erase_if(list, [&](const Entry& e) { return e.id == s.id; });
+    });
+  }
+  void Clear() { _handlers.store(nullptr, std::memory_order_release); }
+
+  // Runs every handler in subscription order; does nothing when there is none.
+  void Raise(Args... args) const {
+    std::shared_ptr<const List> list = _handlers.load(std::memory_order_acquire);
+    if (!list) return;
+    for (const Entry& e : *list) e.handler(args...);
+  }
+  void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+  size_t handlerCount() const {
+    auto list = _handlers.load(std::memory_order_acquire);
+    return list ? list->size() : 0;
+  }
+  bool empty() const { return handlerCount() == 0; }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    Handler handler;
+  };
+  using List = std::vector<Entry>;
+
+  template <class F>
+  void Update(F&& change) {
+    std::shared_ptr<const List> current = _handlers.load(std::memory_order_acquire);
+    for (;;) {
+      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+      change(*next);
+      std::shared_ptr<const List> replacement = next->empty() ? nullptr : std::move(next);
+      if (_handlers.compare_exchange_weak(current, replacement, std::memory_order_acq_rel)) return;
+    }
+  }
+
+  std::atomic<std::shared_ptr<const List>> _handlers;
+};
+
+}  // namespace engine

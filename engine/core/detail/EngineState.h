@@ -1,0 +1,164 @@
+#pragma once
+// Internal state of the running engine, shared by the core's translation units only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/EngineService.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/detail/RoutineScheduler.h"
+
+namespace engine {
+class Engine;
+class Scene;
+class GameObject;
+namespace detail {
+
+// Calls the protected lifecycle functions of behaviours on the engine's behalf.
+struct LifecycleAccess {
+  static void Awake(Behaviour& b) { b.Awake(); }
+  static void OnEnable(Behaviour& b) { b.OnEnable(); }
+  static void Start(Behaviour& b) { b.Start(); }
+  static void OnDisable(Behaviour& b) { b.OnDisable(); }
+  static void OnDestroy(Behaviour& b) { b.OnDestroy(); }
+  static void FixedUpdate(Behaviour& b) { b.FixedUpdate(); }
+  static void Update(Behaviour& b) { b.Update(); }
+  static void LateUpdate(Behaviour& b) { b.LateUpdate(); }
+  static void OnApplicationFocus(Behaviour& b, bool v) { b.OnApplicationFocus(v); }
+  static void OnApplicationPause(Behaviour& b, bool v) { b.OnApplicationPause(v); }
+  static void OnApplicationQuit(Behaviour& b) { b.OnApplicationQuit(); }
+  static void OnTriggerEnter(Behaviour& b, Collider& c) { b.OnTriggerEnter(c); }
+  static void OnTriggerStay(Behaviour& b, Collider& c) { b.OnTriggerStay(c); }
+  static void OnTriggerExit(Behaviour& b, Collider& c) { b.OnTriggerExit(c); }
+
+  // Activity changes of one behaviour.
+  static void Activate(Behaviour& b);    // object became active in hierarchy
+  static void Deactivate(Behaviour& b);  // object became inactive in hierarchy
+  static void Enable(Behaviour& b);      // OnEnable and list membership
+  static void Disable(Behaviour& b);     // OnDisable and list membership
+  static void Suppress(Behaviour& b);    // marked for destruction: no further calls
+  static void TearDown(Behaviour& b);    // actual destruction: OnDisable, OnDestroy
+
+  static void MarkSubtreeForDestroy(GameObject& object);
+  // Destroys a game object and its subtree now: callbacks first (parents first), then memory.
+  static void DestroyGameObjectNow(GameObject& object);
+  static void DestroyComponentNow(Component& component);
+  static void MarkPending(Object& object) { object.MarkDestroyPending(); }
+};
+
+// A list of behaviours receiving one per-frame call, with O(1) removal while it is iterated.
+class CallbackList {
+ public:
+  explicit CallbackList(int slot) : _slot(slot) {}
+  void Add(Behaviour& b);
+  void Remove(Behaviour& b);
+  template <class F>
+  void ForEach(F call);
+  size_t size() const { return _items.size() - _holes; }
+
+ private:
+  void Compact();
+  int _slot;
+  std::vector<Behaviour*> _items;
+  size_t _holes = 0;
+  int _iterating = 0;
+};
+
+struct InvokeEntry {
+  Behaviour* owner;
+  Behaviour::InvokeKey key;
+  std::function<void()> call;
+  double due;
+  float repeat;
+  uint64_t sequence;
+  bool cancelled = false;
+};
+
+struct DelayedDestroy {
+  uint32_t handleIndex;
+  uint32_t handleGeneration;
+  double due;
+};
+
+class EngineState {
+ public:
+  EngineState();
+  ~EngineState();
+
+  Engine* owner = nullptr;
+
+  // Time.
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  float timeScale = 1.0f;
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  double time = 0;
+  double unscaledTime = 0;
+  double fixedTime = 0;
+  double accumulator = 0;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+  int targetFrameRate = 60;
+
+  // Scenes, in load order; the persistent scene (if any) is one of them.
+  std::vector<std::unique_ptr<Scene>> scenes;
+  Scene* activeScene = nullptr;
+  Scene* persistentScene = nullptr;
+  Scene& EnsureActiveScene();
+  Scene& EnsurePersistentScene();
+  std::vector<Scene*> scenesToUnload;
+  struct PendingLoad {
+    SceneManager::LoadRequest request;
+    LoadSceneMode mode;
+  };
+  std::vector<PendingLoad> pendingLoads;
+  SceneManager::Loader loader;
+  SceneManager::Resolver resolver;
+  Event<Scene&> sceneLoaded;
+  Event<Scene&> sceneUnloaded;
+
+  // Behaviours.
+  CallbackList fixedUpdates{0};
+  CallbackList updates{1};
+  CallbackList lateUpdates{2};
+  std::vector<Behaviour*> pendingStarts;
+  void AddPendingStart(Behaviour& b);
+  void RemovePendingStart(Behaviour& b);
+  void RunPendingStarts();
+  void RunFixedUpdates();
+  void RunUpdates();
+  void RunLateUpdates();
+
+  RoutineScheduler routines;
+
+  std::vector<InvokeEntry> invokes;
+  uint64_t invokeSequence = 0;
+  std::vector<size_t> invokeScratch;
+  void RunInvokes();
+  void CancelInvokes(const Behaviour& owner);
+
+  // Destruction at the end of the frame.
+  std::vector<Ref<Object>> destroyQueue;
+  std::vector<DelayedDestroy> delayedDestroys;
+  void RunDestruction();
+  void UnloadNow(Scene& scene);
+  void RunPendingLoads();
+
+  // Services.
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services;
+};
+
+EngineState& CurrentState();
+EngineState* TryCurrentState();
+
+
+}  // namespace detail
+}  // namespace engine
