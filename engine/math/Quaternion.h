@@ -35,7 +35,8 @@ struct Quaternion {
   static constexpr float Dot(Quaternion a, Quaternion b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
-  // The opposite rotation (conjugate over squared length, so it works for non-unit input too).
+  // The opposite rotation (conjugate over squared length, so non-unit input works too);
+  // identity for a zero quaternion.
   static Quaternion Inverse(Quaternion q);
   // Unit length copy; identity for a (nearly) zero quaternion.
   static Quaternion Normalize(Quaternion q);
