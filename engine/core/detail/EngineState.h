@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/detail/LifecycleAccess.h"
 #include "engine/core/detail/RoutineScheduler.h"
 
 namespace engine {
@@ -20,38 +21,6 @@ class Engine;
 class Scene;
 class GameObject;
 namespace detail {
-
-// Calls the protected lifecycle functions of behaviours on the engine's behalf.
-struct LifecycleAccess {
-  static void Awake(Behaviour& b) { b.Awake(); }
-  static void OnEnable(Behaviour& b) { b.OnEnable(); }
-  static void Start(Behaviour& b) { b.Start(); }
-  static void OnDisable(Behaviour& b) { b.OnDisable(); }
-  static void OnDestroy(Behaviour& b) { b.OnDestroy(); }
-  static void FixedUpdate(Behaviour& b) { b.FixedUpdate(); }
-  static void Update(Behaviour& b) { b.Update(); }
-  static void LateUpdate(Behaviour& b) { b.LateUpdate(); }
-  static void OnApplicationFocus(Behaviour& b, bool v) { b.OnApplicationFocus(v); }
-  static void OnApplicationPause(Behaviour& b, bool v) { b.OnApplicationPause(v); }
-  static void OnApplicationQuit(Behaviour& b) { b.OnApplicationQuit(); }
-  static void OnTriggerEnter(Behaviour& b, Collider& c) { b.OnTriggerEnter(c); }
-  static void OnTriggerStay(Behaviour& b, Collider& c) { b.OnTriggerStay(c); }
-  static void OnTriggerExit(Behaviour& b, Collider& c) { b.OnTriggerExit(c); }
-
-  // Activity changes of one behaviour.
-  static void Activate(Behaviour& b);    // object became active in hierarchy
-  static void Deactivate(Behaviour& b);  // object became inactive in hierarchy
-  static void Enable(Behaviour& b);      // OnEnable and list membership
-  static void Disable(Behaviour& b);     // OnDisable and list membership
-  static void Suppress(Behaviour& b);    // marked for destruction: no further calls
-  static void TearDown(Behaviour& b);    // actual destruction: OnDisable, OnDestroy
-
-  static void MarkSubtreeForDestroy(GameObject& object);
-  // Destroys a game object and its subtree now: callbacks first (parents first), then memory.
-  static void DestroyGameObjectNow(GameObject& object);
-  static void DestroyComponentNow(Component& component);
-  static void MarkPending(Object& object) { object.MarkDestroyPending(); }
-};
 
 // A list of behaviours receiving one per-frame call, with O(1) removal while it is iterated.
 class CallbackList {
