@@ -38,7 +38,9 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
 int AnimationCurve::AddKey(Keyframe key) {
   const auto at = std::lower_bound(_keys.begin(), _keys.end(), key, EarlierThan);
   if (at != _keys.end() && at->time == key.time) return -1;
-  return static_cast<int>(_keys.insert(at, key) - _keys.begin());
+  const auto index = at - _keys.begin();
+  _keys.insert(at, key);
+  return static_cast<int>(index);
 }
 
 void AnimationCurve::RemoveKey(int index) {
