@@ -34,7 +34,9 @@ class Event {
 
   Subscription Subscribe(Handler handler) {
     Subscription s{detail::NextSubscriptionId()};
-    Update([&](List& list) { list.push_back(Entry{s.id, std::move(handler)}); });
+    // Copied, not moved, into the new list: a lost race retries the change.
+    const Entry entry{s.id, std::move(handler)};
+    Update([&](List& list) { list.push_back(entry); });
     return s;
   }
   // Removes one subscription; unknown or empty handles are ignored.

@@ -189,7 +189,7 @@ void EngineState::RunInvokes() {
   if (invokes.empty()) return;
   invokeScratch.clear();
   for (size_t i = 0; i < invokes.size(); ++i) {
-    if (!invokes[i].cancelled && time >= invokes[i].due) invokeScratch.push_back(i);
+    if (!invokes[i].cancelled && time + kTimeEpsilon >= invokes[i].due) invokeScratch.push_back(i);
   }
   std::sort(invokeScratch.begin(), invokeScratch.end(), [&](size_t a, size_t b) {
     if (invokes[a].due != invokes[b].due) return invokes[a].due < invokes[b].due;
@@ -278,7 +278,7 @@ void EngineState::RunDestruction() {
   if (!delayedDestroys.empty()) {
     std::vector<DelayedDestroy> due;
     std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
-      if (time < d.due) return false;
+      if (time + kTimeEpsilon < d.due) return false;
       due.push_back(d);
       return true;
     });

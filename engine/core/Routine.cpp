@@ -228,8 +228,8 @@ void RoutineScheduler::SetClock(int64_t frame, double time, double realtime) {
 
 void RoutineScheduler::ResumeFrameWaits() {
   Process(_frames, _frame, [&](const Wait& w) { return static_cast<double>(_frame) >= w.due; });
-  Process(_seconds, _frame, [&](const Wait& w) { return _time >= w.due; });
-  Process(_realtimeSeconds, _frame, [&](const Wait& w) { return _realtime >= w.due; });
+  Process(_seconds, _frame, [&](const Wait& w) { return _time + kTimeEpsilon >= w.due; });
+  Process(_realtimeSeconds, _frame, [&](const Wait& w) { return _realtime + kTimeEpsilon >= w.due; });
   Process(_until, _frame, [&](const Wait& w) { return (*w.predicate)() != w.invert; });
 }
 

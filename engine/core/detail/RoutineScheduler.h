@@ -12,6 +12,10 @@ namespace engine {
 class Behaviour;
 namespace detail {
 
+// Times are sums of float frame steps: a wait of 0.1 s after five 0.02 s frames must be due even
+// though the sums differ in the last bits.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 class RoutineScheduler {
  public:
   ~RoutineScheduler();
@@ -64,7 +68,7 @@ class RoutineScheduler {
   std::vector<Slot> _slots{1};
   std::vector<uint32_t> _free;
   size_t _running = 0;
-  int64_t _frame = 0;
+  int64_t _frame = -1;  // the frame in progress, or the last completed one between frames
   double _time = 0;
   double _realtime = 0;
   std::vector<Wait> _frames, _seconds, _realtimeSeconds, _until, _fixed, _endOfFrame, _scratch;

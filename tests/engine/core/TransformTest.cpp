@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  Engine engine;
+};
+
+TEST_F(TransformTest, ChildFollowsParentPositionRotationAndScale) {
+  GameObject& parent = GameObject::Create("P");
+  GameObject& child = GameObject::Create("C", &parent.transform());
+  child.transform().SetLocalPosition({0, 0, 2});
+  parent.transform().SetPosition({1, 0, 0});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  parent.transform().SetLocalScale({2, 2, 2});
+  // Forward (z) turned 90 degrees about y points along +x; scaled by 2.
+  ExpectNear(child.transform().position(), {5, 0, 0});
+  ExpectNear(child.transform().forward(), {1, 0, 0});
+  ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+  ExpectNear(child.transform().InverseTransformPoint({5, 0, 0}) , {0, 0, 0});
+  ExpectNear(parent.transform().InverseTransformPoint({5, 0, 0}), {0, 0, 2});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
+  GameObject& parent = GameObject::Create("P");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetEulerAngles({0, 180, 0});
+  GameObject& a = GameObject::Create("A");
+  a.transform().SetPosition({11, 0, 0});
+  a.transform().SetParent(&parent.transform(), true);
+  ExpectNear(a.transform().position(), {11, 0, 0});
+  ExpectNear(a.transform().localPosition(), {-1, 0, 0});
+
+  GameObject& b = GameObject::Create("B");
+  b.transform().SetPosition({1, 0, 0});
+  b.transform().SetParent(&parent.transform(), false);
+  ExpectNear(b.transform().localPosition(), {1, 0, 0});
+  ExpectNear(b.transform().position(), {9, 0, 0});
+
+  b.transform().SetParent(nullptr, true);
+  ExpectNear(b.transform().position(), {9, 0, 0});
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 2u);  // P and B; A is a child
+}
+
+TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
+  LogCapture capture;
+  GameObject& a = GameObject::Create("A");
+  GameObject& b = GameObject::Create("B", &a.transform());
+  a.transform().SetParent(&b.transform());
+  EXPECT_EQ(a.transform().parent(), nullptr);
+  EXPECT_EQ(b.transform().parent(), &a.transform());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "descendant"));
+}
+
+TEST_F(TransformTest, FindByPathSiblingOrderAndChangeVersion) {
+  GameObject& root = GameObject::Create("Canvas");
+  GameObject& panel = GameObject::Create("Panel", &root.transform());
+  GameObject& text = GameObject::Create("Text", &panel.transform());
+  GameObject& other = GameObject::Create("Other", &root.transform());
+  EXPECT_EQ(root.transform().Find("Panel/Text"), &text.transform());
+  EXPECT_EQ(root.transform().Find("Panel/Missing"), nullptr);
+  EXPECT_EQ(other.transform().GetSiblingIndex(), 1u);
+  other.transform().SetAsFirstSibling();
+  EXPECT_EQ(&root.transform().GetChild(0), &other.transform());
+
+  const uint64_t before = text.transform().changeVersion();
+  root.transform().SetLocalPosition({0, 1, 0});
+  EXPECT_GT(text.transform().changeVersion(), before) << "an ancestor's move changes the descendant";
+  EXPECT_TRUE(text.transform().hasChanged);
+}
+
+TEST_F(TransformTest, ParentingIntoAnInactiveHierarchyDeactivates) {
+  GameObject& hidden = GameObject::Create("Hidden");
+  hidden.SetActive(false);
+  GameObject& a = GameObject::Create("A");
+  a.transform().SetParent(&hidden.transform());
+  EXPECT_TRUE(a.activeSelf());
+  EXPECT_FALSE(a.activeInHierarchy());
+  a.transform().SetParent(nullptr);
+  EXPECT_TRUE(a.activeInHierarchy());
+}
+
+TEST_F(TransformTest, SurvivingObjectsMoveToThePersistentScene) {
+  GameObject& keep = GameObject::Create("Keep");
+  GameObject& child = GameObject::Create("Child", &keep.transform());
+  Ref<GameObject> childRef = child;
+  SceneManager::DontDestroyOnLoad(child);  // the whole root goes
+  EXPECT_EQ(keep.scene().name(), "DontDestroyOnLoad");
+  EXPECT_EQ(&child.scene(), &keep.scene());
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0u);
+  EXPECT_TRUE(childRef);
+}
+
+}  // namespace
