@@ -11,3 +11,7 @@ add_library(kv_engine_deps INTERFACE)
 add_library(kv::engine_deps ALIAS kv_engine_deps)
 target_link_libraries(kv_engine_deps INTERFACE
   Threads::Threads spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json CURL::libcurl)
+
+# Rendering: GLES 3.0 through EGL (headless, Mesa's surfaceless platform) or a GLFW window.
+pkg_check_modules(KV_GL REQUIRED IMPORTED_TARGET egl glesv2 glfw3)
+target_link_libraries(kv_engine_deps INTERFACE PkgConfig::KV_GL)
