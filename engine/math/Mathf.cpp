@@ -83,7 +83,8 @@ int Mathf::FloorToInt(float f) { return SaturateToInt(std::floor(f)); }
 int Mathf::CeilToInt(float f) { return SaturateToInt(std::ceil(f)); }
 
 bool Mathf::Approximately(float a, float b) {
-  return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
+  // The equality test keeps a == b true where denormals are flushed to zero.
+  return a == b || Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
 }
 
 float Mathf::Repeat(float t, float length) {

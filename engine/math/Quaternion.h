@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Default-constructed it is the identity rotation, not the zero quaternion.
 struct Quaternion {
   float x = 0.0f;
   float y = 0.0f;

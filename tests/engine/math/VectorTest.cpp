@@ -90,13 +90,15 @@ TEST(Vector3, SmoothDampSettlesOnTarget) {
   EXPECT_EQ(Vector3::SmoothDamp(position, target, still, 0.25f, Mathf::Infinity, 0.0f), position);
   EXPECT_EQ(still, velocity);
 
+  // Capped at 1 unit per second, measured along the path.
   Vector2 p2;
   Vector2 v2;
-  for (int frame = 0; frame < 240; ++frame) {
-    p2 = Vector2::SmoothDamp(p2, {3, 3}, v2, 0.25f, 1.0f, 1.0f / 60.0f);
+  for (int frame = 0; frame < 120; ++frame) {
+    const Vector2 next = Vector2::SmoothDamp(p2, {3, 3}, v2, 0.25f, 1.0f, 1.0f / 60.0f);
+    EXPECT_LE(Vector2::Distance(next, p2), 1.0f / 60.0f + 1e-4f);
+    p2 = next;
   }
-  // Capped at 1 unit per second: four seconds cover only about 4 of the 4.24 units.
-  EXPECT_LT(p2.magnitude(), 4.1f);
+  EXPECT_GT(p2.magnitude(), 1.5f);
 }
 
 TEST(Vector, IndexingAndConversions) {
