@@ -1,0 +1,89 @@
+// A game killed in the middle of saving must find, on the next start, either the settings from
+// before that save or the ones it was writing: never a torn or empty file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+
+using namespace engine;
+using engine::testing::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Large enough that a kill usually lands while the temporary file is being written, and
+// different in every byte-run per version, so a file mixing two versions cannot pass.
+std::string Payload(int32_t version) {
+  const std::string unit = std::to_string(version) + ";";
+  std::string payload;
+  while (payload.size() < 64 * 1024) payload += unit;
+  return payload;
+}
+
+[[noreturn]] void SaveForever(const fs::path& file) {
+  Prefs prefs(file);
+  for (int32_t version = prefs.GetInt("version", 0) + 1;; ++version) {
+    prefs.SetInt("version", version);
+    prefs.SetString("payload", Payload(version));
+    if (!prefs.Save().ok()) ::_exit(3);
+  }
+}
+
+int CountTemporaries(const fs::path& folder) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(".prefs.json.tmp-", 0) == 0) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST(PrefsCrash, KilledWhileSavingKeepsACompleteFile) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.json";
+  {
+    Prefs initial(file);
+    initial.SetInt("version", 0);
+    initial.SetString("payload", Payload(0));
+    ASSERT_TRUE(initial.Save().ok());
+  }
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> delayMicros(0, 8000);
+  int32_t lastVersion = 0;
+  int temporariesLeft = 0;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveForever(file);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself: " << status;
+
+    temporariesLeft += CountTemporaries(folder.path());
+    LogCapture log;
+    Prefs prefs(file);
+    const int32_t version = prefs.GetInt("version", -1);
+    ASSERT_EQ(log.Count(LogLevel::Error), 0u) << log.Entries().front().message;
+    ASSERT_GE(version, lastVersion) << "an older version came back";
+    ASSERT_EQ(prefs.GetString("payload"), Payload(version)) << "torn file at version " << version;
+    EXPECT_EQ(CountTemporaries(folder.path()), 0) << "the stale temporary was not cleaned up";
+    lastVersion = version;
+  }
+  // Guards against a test that passes because nothing happened: saves completed, and some
+  // kills did land in the middle of a write.
+  EXPECT_GT(lastVersion, 20);
+  EXPECT_GT(temporariesLeft, 0);
+}
