@@ -1,0 +1,80 @@
+#include "engine/ui/UIService.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawCanvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/detail/UILayout.h"
+
+namespace engine::ui {
+
+UIService::UIService()
+    : _eventSystem(std::make_unique<EventSystem>(Engine::Instance().GetOrAddService<InputService>())) {}
+
+UIService::~UIService() = default;
+
+void UIService::Register(Canvas& canvas) {
+  for (const auto& c : _canvases) {
+    if (c == &canvas) return;
+  }
+  _canvases.emplace_back(canvas);
+}
+
+void UIService::Unregister(Canvas& canvas) {
+  std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
+}
+
+std::vector<Canvas*> UIService::RootCanvases() const {
+  std::vector<Canvas*> roots;
+  for (const auto& ref : _canvases) {
+    Canvas* c = ref.get();
+    if (c == nullptr || !c->isActiveAndEnabled()) continue;
+    if (detail::FindRootCanvas(c->gameObject()) != c) continue;
+    roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+void UIService::Draw(render::Canvas2D& canvas) {
+  _screenSize = canvas.size();
+  for (Canvas* c : RootCanvases()) DrawCanvas(*c, canvas);
+}
+
+void UIService::RaycastAll(Vector2 screenPoint, std::vector<UIHit>& results) const {
+  results.clear();
+  for (Canvas* canvas : RootCanvases()) {
+    detail::VisitCanvas(canvas->gameObject(), detail::RootFrame(*canvas, _screenSize),
+                        [&](GameObject& object, const detail::ElementFrame& frame, const detail::GroupState& groups) {
+                          // Marked for destruction: already gone as far as touches are concerned.
+                          if (!groups.blocksRaycasts || object.IsDestroyPending()) return;
+                          if (frame.rect.width <= 0 || frame.rect.height <= 0) return;
+                          std::optional<detail::Affine2> toLocal;
+                          for (const auto& component : object.components()) {
+                            auto* g = dynamic_cast<Graphic*>(component.get());
+                            if (g == nullptr || !g->enabled() || !g->raycastTarget) continue;
+                            if (!toLocal) toLocal = frame.toScreen.Inverse();
+                            if (!toLocal) return;
+                            if (frame.rect.Contains(toLocal->Apply(screenPoint))) {
+                              results.push_back(UIHit{Ref<GameObject>(object), Ref<Graphic>(g)});
+                            }
+                          }
+                        });
+  }
+  std::reverse(results.begin(), results.end());
+}
+
+render::TextureId UIService::ResolveSprite(std::string_view spriteName) const {
+  return _spriteResolver ? _spriteResolver(spriteName) : 0;
+}
+
+std::optional<Vector3> UIService::WorldToScreenPoint(const Vector3& worldPoint) const {
+  if (!_worldToScreen) return std::nullopt;
+  return _worldToScreen(worldPoint);
+}
+
+}  // namespace engine::ui
