@@ -1,0 +1,42 @@
+#pragma once
+// A sequence is a tween that plays other tweens on its own timeline. The tweens put into it stop
+// running on their own and are driven by the sequence: each starts (captures its start value)
+// when the sequence's time reaches it, so a move appended after another move on the same object
+// starts where the first one ended. Build a sequence in the frame it is made; once it has
+// started playing, or once it is itself nested in another sequence, it can no longer change.
+//
+// Callbacks put on the timeline run when the time passes them going forward. A nested tween's
+// own delay and loops count within its slot; endless loops are played once.
+#include <functional>
+
+#include "engine/tween/TweenHandle.h"
+
+namespace engine::tween {
+
+class SequenceHandle : public TweenHandle {
+ public:
+  SequenceHandle() = default;
+
+  // Places `tween` at the current end of the sequence. The tween must be fresh: not started,
+  // not nested elsewhere. A refused tween is logged and left running on its own.
+  SequenceHandle Append(TweenHandle tween) const;
+  // Places `tween` at the start time of the tween or callback placed last.
+  SequenceHandle Join(TweenHandle tween) const;
+  // Places `tween` at `atSeconds` from the start of the sequence.
+  SequenceHandle Insert(float atSeconds, TweenHandle tween) const;
+  // Extends the end of the sequence by `seconds` of nothing.
+  SequenceHandle AppendInterval(float seconds) const;
+  // Runs `callback` when the time reaches the current end of the sequence.
+  SequenceHandle AppendCallback(std::function<void()> callback) const;
+  // Runs `callback` when the time reaches `atSeconds`.
+  SequenceHandle InsertCallback(float atSeconds, std::function<void()> callback) const;
+
+  // Length of one loop in seconds.
+  float Duration() const;
+
+ private:
+  friend struct detail::HandleAccess;
+  using TweenHandle::TweenHandle;
+};
+
+}  // namespace engine::tween
