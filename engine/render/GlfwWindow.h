@@ -1,0 +1,69 @@
+#pragma once
+// A desktop window with a GLES 3.0 context (GLFW). What an app loop needs: poll events, ask
+// whether to close, swap, and the framebuffer size; input reaches the input module through
+// WindowListener. One window at a time; game thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+struct GLFWwindow;
+
+namespace engine::render {
+
+// Positions are framebuffer pixels with the origin at the bottom left, like screen points.
+// Buttons and keys use GLFW's numbering (GLFW_MOUSE_BUTTON_LEFT is 0, GLFW_KEY_SPACE is 32...),
+// which the browser build's GLFW shares.
+class WindowListener {
+ public:
+  virtual ~WindowListener() = default;
+  virtual void OnMouseButton(int /*button*/, bool /*pressed*/, Vector2 /*position*/) {}
+  virtual void OnMouseMove(Vector2 /*position*/) {}
+  // Key repeats are not reported: one call when pressed, one when released.
+  virtual void OnKey(int /*key*/, bool /*pressed*/) {}
+  virtual void OnFocus(bool /*focused*/) {}
+  // Framebuffer pixels.
+  virtual void OnResize(int /*width*/, int /*height*/) {}
+};
+
+class GlfwWindow {
+ public:
+  // Opens a window of width x height screen units. nullptr with `error` set when there is no
+  // display or no GLES 3.0 context can be had; nothing is left initialised then.
+  static std::unique_ptr<GlfwWindow> Create(int width, int height, const std::string& title, int swapInterval,
+                                            std::string& error);
+  ~GlfwWindow();
+  GlfwWindow(const GlfwWindow&) = delete;
+  GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+  // Delivers pending window events to the listeners.
+  void PollEvents();
+  bool ShouldClose() const;
+  void SetShouldClose(bool close);
+  // Shows the frame drawn into the default framebuffer (the render service does this).
+  void SwapBuffers();
+  void MakeCurrent();
+
+  int framebufferWidth() const;
+  int framebufferHeight() const;
+  // The pointer position now, framebuffer pixels, origin bottom left.
+  Vector2 cursorPosition() const;
+  bool focused() const;
+
+  // Listeners are not owned; remove one before it is destroyed.
+  void AddListener(WindowListener* listener);
+  void RemoveListener(WindowListener* listener);
+
+ private:
+  GlfwWindow() = default;
+  Vector2 ToFramebuffer(double x, double y) const;
+  static GlfwWindow& From(GLFWwindow* window);
+  template <class F>
+  void Notify(F call);
+
+  GLFWwindow* _window = nullptr;
+  std::vector<WindowListener*> _listeners;
+};
+
+}  // namespace engine::render

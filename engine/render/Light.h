@@ -1,0 +1,23 @@
+#pragma once
+// The scene's one directional light, shining along its transform's forward, plus the ambient
+// light that fills the shadowed sides. Without an enabled Light the renderer uses a default soft
+// light from the upper left front. With several, the first enabled one counts.
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+
+namespace engine::render {
+
+class Light final : public Behaviour {
+ public:
+  Light() = default;
+
+  Color color = Color::white();
+  float intensity = 0.65f;
+  Color ambientColor{0.55f, 0.55f, 0.58f, 1.0f};
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,89 @@
+#pragma once
+// The one GLES 3.0 / GLSL ES 3.00 code path, shared by the EGL, GLFW and (later) WebGL 2
+// backends. Draws into its own framebuffer object, so every backend renders the same pixels and a
+// screenshot can be read back at any time; a window copies the framebuffer to the screen.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Canvas2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/detail/CanvasRecorder.h"
+#include "engine/render/detail/DrawList.h"
+#include "engine/render/detail/GlyphAtlas.h"
+#include "engine/render/detail/MeshCache.h"
+
+namespace engine::render::detail {
+
+class GlesRenderer {
+ public:
+  GlesRenderer() = default;
+  ~GlesRenderer();
+  GlesRenderer(const GlesRenderer&) = delete;
+  GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+  // Compiles the shaders and creates the buffers; the context must be current. False with
+  // `error` set when the context cannot run them.
+  bool Init(std::string& error);
+
+  // Renders the scene into the framebuffer (resized to width x height as needed). Returns the
+  // number of draw calls issued.
+  int DrawScene(const DrawList& list, const MeshCache& meshes, GlyphAtlas* atlas, int width, int height);
+  // Draws the recorded overlays on top; returns the number of draw calls.
+  int DrawCanvas(const CanvasRecorder& canvas, GlyphAtlas* atlas);
+  // Copies the framebuffer to the default framebuffer (for a window).
+  void BlitToDefault(int width, int height);
+
+  std::optional<Image> ReadPixels();
+  void Finish();
+
+  void CreateTexture(TextureId id, const Image& image);
+  void DestroyTexture(TextureId id);
+
+ private:
+  struct GpuMesh {
+    uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    int indexCount = 0;
+    float bounds[4] = {0, 1, 1, 0};  // min y, 1 / height, largest extent, unused
+  };
+  void EnsureFramebuffer(int width, int height);
+  GpuMesh& Mesh(const MeshCache& meshes, int id);
+  void UploadAtlas(GlyphAtlas& atlas);
+  void EnsureQuadIndices(size_t quads);
+  int DrawBatches(const std::vector<Batch>& batches, const MeshCache& meshes);
+
+  uint32_t _litProgram = 0, _skyProgram = 0, _textProgram = 0, _canvasProgram = 0;
+  struct {
+    int viewProjection, toLight, lightColor, ambient, meshBounds;
+  } _lit{};
+  struct {
+    int top, bottom, invHeight;
+  } _sky{};
+  struct {
+    int viewProjection, invAtlas, atlas;
+  } _text{};
+  struct {
+    int invScreen, invAtlas, texture, atlas;
+  } _canvas{};
+
+  uint32_t _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
+  int _width = 0, _height = 0;
+  bool _hasFrame = false;
+
+  uint32_t _emptyVao = 0;
+  uint32_t _instanceBuffer = 0;
+  uint32_t _textVao = 0, _textBuffer = 0;
+  uint32_t _canvasVao = 0, _canvasBuffer = 0, _canvasIndexBuffer = 0;
+  uint32_t _quadIndexBuffer = 0;
+  size_t _quadIndexCapacity = 0;
+  uint32_t _atlasTexture = 0;
+  uint64_t _atlasVersion = 0;
+  int _atlasHeight = 0;
+  uint32_t _whiteTexture = 0;
+  std::unordered_map<TextureId, uint32_t> _textures;
+  std::vector<GpuMesh> _meshes;
+};
+
+}  // namespace engine::render::detail

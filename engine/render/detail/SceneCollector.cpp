@@ -1,0 +1,240 @@
+#include "engine/render/detail/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLabel.h"
+
+namespace engine::render::detail {
+namespace {
+
+struct Frustum {
+  Vector4 planes[6];
+
+  explicit Frustum(const Matrix4x4& vp) {
+    const Vector4 r0 = vp.GetRow(0), r1 = vp.GetRow(1), r2 = vp.GetRow(2), r3 = vp.GetRow(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Sees(Vector3 centre, float radius) const {
+    for (const Vector4& p : planes) {
+      const float n = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+      if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius * n) return false;
+    }
+    return true;
+  }
+};
+
+void Put(float* out, Color c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+// Fills the transform part of an instance; returns whether the matrix mirrors (negative
+// determinant), which flips the winding of its triangles.
+bool PutTransform(InstanceData& d, const Matrix4x4& m) {
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 4; ++col) d.model[row * 4 + col] = m(row, col);
+  }
+  const Vector3 a0{m(0, 0), m(1, 0), m(2, 0)};
+  const Vector3 a1{m(0, 1), m(1, 1), m(2, 1)};
+  const Vector3 a2{m(0, 2), m(1, 2), m(2, 2)};
+  // Columns of the inverse transpose, up to the determinant; only its sign matters here, the
+  // shader normalises.
+  const float det = Vector3::Dot(a0, Vector3::Cross(a1, a2));
+  const float sign = det < 0.0f ? -1.0f : 1.0f;
+  const Vector3 c[3] = {Vector3::Cross(a1, a2) * sign, Vector3::Cross(a2, a0) * sign, Vector3::Cross(a0, a1) * sign};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) d.normal[row * 3 + col] = c[col][row];
+  }
+  return det < 0.0f;
+}
+
+float MaxScale(const Matrix4x4& m) {
+  float best = 0;
+  for (int col = 0; col < 3; ++col) {
+    best = std::max(best, Vector3{m(0, col), m(1, col), m(2, col)}.sqrMagnitude());
+  }
+  return std::sqrt(best);
+}
+
+constexpr float kNoFill = 2.0f;  // above the top of every mesh: nothing drawn pale
+
+}  // namespace
+
+void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshCache& meshes, GlyphAtlas* atlas,
+                             DrawList& out) {
+  out.Clear();
+  _scratch.clear();
+  _opaque.clear();
+  _blended.clear();
+  if (camera == nullptr) {
+    out.sky = false;
+    out.clearColor = Color::black();
+    return;
+  }
+  out.sky = camera->clearMode == CameraClear::SkyGradient;
+  out.skyTop = camera->skyTopColor;
+  out.skyBottom = camera->skyBottomColor;
+  out.clearColor = camera->backgroundColor;
+  const Matrix4x4 view = camera->worldToCameraMatrix();
+  out.viewProjection = camera->projectionMatrix() * view;
+  const Frustum frustum(out.viewProjection);
+  const Transform& cameraTransform = camera->transform();
+  const Vector3 cameraPosition = cameraTransform.position();
+  const Vector3 cameraForward = cameraTransform.forward();
+  auto depthOf = [&](Vector3 p) { return Vector3::Dot(p - cameraPosition, cameraForward); };
+
+  if (!service._lights.empty()) {
+    const Light& light = *service._lights.front();
+    out.toLight = -light.transform().forward();
+    out.lightColor = light.color * light.intensity;
+    out.ambient = light.ambientColor;
+  } else {
+    const Light defaults;
+    out.toLight = -(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward());
+    out.lightColor = defaults.color * defaults.intensity;
+    out.ambient = defaults.ambientColor;
+  }
+
+  auto add = [&](const InstanceData& data, int mesh, bool mirrored, bool blended, Vector3 centre) {
+    const int index = static_cast<int>(_scratch.size());
+    _scratch.push_back(data);
+    // Mirrored instances draw with the opposite winding, so they batch apart.
+    const int key = mesh * 2 + (mirrored ? 1 : 0);
+    if (blended) {
+      _blended.push_back({depthOf(centre), key, index});
+    } else {
+      _opaque.push_back({static_cast<float>(key), key, index});
+    }
+  };
+
+  for (Renderer* r : service._renderers) {
+    if (r->_meshId < 0) r->_meshId = meshes.Find(r->_mesh);
+    const MeshData& mesh = meshes.Get(r->_meshId);
+    const Matrix4x4& m = r->transform().localToWorldMatrix();
+    const Vector3 centre = m.MultiplyPoint3x4(mesh.bounds.center);
+    if (!frustum.Sees(centre, mesh.bounds.extents.magnitude() * MaxScale(m))) {
+      ++out.culled;
+      continue;
+    }
+    InstanceData d;
+    const bool mirrored = PutTransform(d, m);
+    const Material& mat = r->_material;
+    Put(d.color, mat.baseColor());
+    Put(d.emission, mat.emissionColor());
+    d.emission[3] = mat.hasFill() ? mat.fillAmount() : kNoFill;
+    d.blend[0] = r->_blendWeights.x * 0.01f;
+    d.blend[1] = r->_blendWeights.y * 0.01f;
+    d.blend[2] = r->_blendWeights.z * 0.01f;
+    d.blend[3] = r->_blendWeights.w * 0.01f;
+    add(d, r->_meshId, mirrored, mat.baseColor().a < 0.999f, centre);
+  }
+
+  for (ParticleBurst* burst : service._bursts) {
+    if (burst->particles().empty()) continue;
+    const int mesh = meshes.Find(burst->shape);
+    const float life = std::max(burst->lifetime, 1e-4f);
+    for (const ParticleBurst::Particle& p : burst->particles()) {
+      const float t = std::clamp(p.age / life, 0.0f, 1.0f);
+      const float size = burst->size * (1.0f - t);
+      if (size <= 0.0f) continue;
+      const Matrix4x4 m =
+          Matrix4x4::TRS(p.position, Quaternion::AngleAxis(p.age * 360.0f, p.rotationAxis), Vector3::one() * size);
+      InstanceData d;
+      PutTransform(d, m);
+      const Color c = Color::Lerp(burst->startColor, burst->endColor, t);
+      Put(d.color, c);
+      Put(d.emission, Color::black());
+      d.emission[3] = kNoFill;
+      d.blend[0] = d.blend[1] = d.blend[2] = d.blend[3] = 0.0f;
+      add(d, mesh, false, c.a < 0.999f, p.position);
+    }
+  }
+
+  // Opaque: grouped by mesh (stable, so the order within a mesh is the registration order).
+  std::stable_sort(_opaque.begin(), _opaque.end(), [](const Sortable& a, const Sortable& b) { return a.mesh < b.mesh; });
+  // Blended: far to near; neighbours with the same mesh still share a draw.
+  std::stable_sort(_blended.begin(), _blended.end(), [](const Sortable& a, const Sortable& b) { return a.key > b.key; });
+  out.instances.reserve(_scratch.size());
+  auto emit = [&](const std::vector<Sortable>& list, std::vector<Batch>& batches) {
+    for (const Sortable& s : list) {
+      const int mesh = s.mesh / 2;
+      const bool mirrored = (s.mesh & 1) != 0;
+      if (batches.empty() || batches.back().mesh != mesh || batches.back().mirrored != mirrored) {
+        batches.push_back({mesh, mirrored, static_cast<int>(out.instances.size()), 0});
+      }
+      out.instances.push_back(_scratch[static_cast<size_t>(s.index)]);
+      ++batches.back().count;
+    }
+  };
+  emit(_opaque, out.opaque);
+  emit(_blended, out.transparent);
+
+  if (atlas == nullptr || service._font == nullptr) return;
+  const Font& font = *service._font;
+  _labels.clear();
+  for (size_t i = 0; i < service._labels.size(); ++i) {
+    const TextLabel& label = *service._labels[i];
+    if (label.text.empty() || label.characterSize <= 0.0f) continue;
+    const float depth = depthOf(label.transform().position());
+    if (depth < camera->nearClipPlane) continue;
+    _labels.push_back({depth, static_cast<int>(i)});
+  }
+  std::stable_sort(_labels.begin(), _labels.end(), [](const LabelOrder& a, const LabelOrder& b) { return a.depth > b.depth; });
+  const Vector3 cameraRight = cameraTransform.right();
+  const Vector3 cameraUp = cameraTransform.up();
+  for (const LabelOrder& order : _labels) {
+    const TextLabel& label = *service._labels[static_cast<size_t>(order.index)];
+    const Transform& t = label.transform();
+    const Vector3 scale = t.lossyScale();
+    const float sx = label.characterSize * scale.x;
+    const float sy = label.characterSize * scale.y;
+    if (sy == 0.0f || sx == 0.0f) continue;
+    const Vector3 right = (label.faceCamera ? cameraRight : t.right()) * sx;
+    const Vector3 up = (label.faceCamera ? cameraUp : t.up()) * sy;
+    const Vector3 origin = t.position();
+    _glyphs.clear();
+    LayoutText(font, *atlas, label.text, 1.0f, Rect(0, 0, 0, 0), label.horizontal, label.vertical, _glyphs);
+    // Outline width in line heights, then in distance-field units.
+    const float outlineLines = label.outlineWidth * scale.y / sy;
+    const float edge = label.outlineWidth > 0.0f
+                           ? std::max(0.02f, 0.5f - outlineLines * Font::kSdfPixelSize * Font::kSdfPerPixel / 255.0f)
+                           : 0.5f;
+    const Color outline = label.outlineWidth > 0.0f ? label.outlineColor : label.color;
+    for (const GlyphQuad& g : _glyphs) {
+      const float px[4] = {g.rect.xMin(), g.rect.xMax(), g.rect.xMax(), g.rect.xMin()};
+      const float py[4] = {g.rect.yMin(), g.rect.yMin(), g.rect.yMax(), g.rect.yMax()};
+      const float pu[4] = {g.u0, g.u1, g.u1, g.u0};
+      const float pv[4] = {g.v1, g.v1, g.v0, g.v0};
+      for (int i = 0; i < 4; ++i) {
+        TextVertex v;
+        const Vector3 p = origin + right * px[i] + up * py[i];
+        v.position[0] = p.x;
+        v.position[1] = p.y;
+        v.position[2] = p.z;
+        v.uv[0] = pu[i];
+        v.uv[1] = pv[i];
+        Put(v.color, label.color);
+        Put(v.outline, outline);
+        v.outlineEdge = edge;
+        out.text.push_back(v);
+      }
+    }
+  }
+}
+
+}  // namespace engine::render::detail
