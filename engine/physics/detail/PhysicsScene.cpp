@@ -1,0 +1,594 @@
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/detail/LifecycleAccess.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+namespace {
+
+uint64_t Ancestry(const Transform& t) {
+  uint64_t h = 0;
+  for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) {
+    h = h * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(p);
+  }
+  return h;
+}
+
+LocalShape LocalOf(ShapeKind kind, Vector3 center, Vector3 size, float radius, float height, int direction) {
+  return LocalShape{kind, center, size, radius, height, direction};
+}
+
+void Encapsulate(Aabb& into, const Aabb& box) {
+  into.min = Vector3::Min(into.min, box.min);
+  into.max = Vector3::Max(into.max, box.max);
+}
+
+void CheckLayer(int layer) {
+  if (layer < 0 || layer >= LayerMask::kLayerCount) {
+    throw ArgumentOutOfRangeException("Layer index must be between 0 and 31");
+  }
+}
+
+}  // namespace
+
+PhysicsScene::PhysicsScene() : _grid(_settings.cellSize) {}
+
+void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
+  const bool regrid = settings.cellSize != _settings.cellSize;
+  _settings = settings;
+  if (!regrid) return;
+  _grid.Reset(_settings.cellSize);
+  for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+    if (!(_proxies[slot].flags & kAlive)) continue;
+    _data[slot].cells = _grid.RangeOf(_proxies[slot].aabb);
+    _grid.Insert(slot, _data[slot].cells);
+  }
+}
+
+uint32_t PhysicsScene::NextStamp() {
+  if (++_stamp == 0) {
+    for (Proxy& p : _proxies) p.stamp = 0;
+    _stamp = 1;
+  }
+  return _stamp;
+}
+
+bool PhysicsScene::Valid(uint32_t slot, uint32_t serial) const {
+  if (slot >= _data.size()) return false;
+  const ProxyData& d = _data[slot];
+  return d.serial == serial && d.collider != nullptr && !d.collider->IsDestroyPending();
+}
+
+// ---- Registration -------------------------------------------------------------------------
+
+void PhysicsScene::Register(Collider& collider) {
+  if (collider._proxy != Collider::kNoProxy) return;
+  uint32_t slot;
+  if (!_freeSlots.empty()) {
+    slot = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(_proxies.size());
+    _proxies.emplace_back();
+    _tracking.emplace_back();
+    _data.emplace_back();
+  }
+  collider._proxy = slot;
+  ProxyData& d = _data[slot];
+  d = ProxyData{};
+  d.collider = &collider;
+  d.serial = ++_serial == 0 ? ++_serial : _serial;
+  d.instanceId = collider.GetInstanceID();
+  _tracking[slot].transform = &collider.transform();
+  Proxy& p = _proxies[slot];
+  p.flags = static_cast<uint8_t>(kAlive | (collider.isTrigger() ? kTrigger : 0));
+  p.stamp = 0;
+  d.ancestry = Ancestry(collider.transform());
+  Place(slot);
+  _grid.Insert(slot, _data[slot].cells);
+  ResolveBody(slot);
+}
+
+void PhysicsScene::Unregister(Collider& collider) {
+  const uint32_t slot = collider._proxy;
+  if (slot == Collider::kNoProxy || slot >= _data.size() || _data[slot].collider != &collider) return;
+  SetBody(slot, nullptr);
+  _grid.Remove(slot, _data[slot].cells);
+  _proxies[slot].flags = 0;
+  _data[slot] = ProxyData{};
+  _tracking[slot] = Tracking{};
+  _freeSlots.push_back(slot);
+  collider._proxy = Collider::kNoProxy;
+}
+
+void PhysicsScene::MarkShapeDirty(const Collider& collider) {
+  if (collider._proxy != Collider::kNoProxy) _data[collider._proxy].shapeDirty = true;
+}
+
+void PhysicsScene::SetTrigger(const Collider& collider, bool trigger) {
+  if (collider._proxy == Collider::kNoProxy) return;
+  uint8_t& flags = _proxies[collider._proxy].flags;
+  flags = static_cast<uint8_t>(trigger ? (flags | kTrigger) : (flags & ~kTrigger));
+}
+
+Rigidbody* PhysicsScene::BodyOf(const Collider& collider) const {
+  return collider._proxy == Collider::kNoProxy ? nullptr : _data[collider._proxy].body;
+}
+
+void PhysicsScene::AddBody(Rigidbody& body) {
+  if (body._bodyIndex >= 0) return;
+  body._bodyIndex = static_cast<int32_t>(_bodies.size());
+  body._writtenVersion = 0;
+  body._sleeping = false;
+  _bodies.push_back(&body);
+  // Colliders below now belong to this body unless a nearer one claims them.
+  _colliderScratch.clear();
+  body.gameObject().GetComponentsInChildren<Collider>(_colliderScratch, true);
+  for (Collider* c : _colliderScratch) {
+    if (c->_proxy != Collider::kNoProxy) ResolveBody(c->_proxy);
+  }
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& body) {
+  const int32_t index = body._bodyIndex;
+  if (index < 0) return;
+  _bodies[static_cast<size_t>(index)] = _bodies.back();
+  _bodies[static_cast<size_t>(index)]->_bodyIndex = index;
+  _bodies.pop_back();
+  body._bodyIndex = -1;
+  std::erase(_movedBodies, &body);
+  const std::vector<uint32_t> attached = body._proxies;
+  for (uint32_t slot : attached) ResolveBody(slot);
+}
+
+void PhysicsScene::ResolveBody(uint32_t slot) {
+  Rigidbody* found = nullptr;
+  for (Transform* t = _tracking[slot].transform; t != nullptr && found == nullptr; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(c.get());
+      if (rb != nullptr && rb->_bodyIndex >= 0) {
+        found = rb;
+        break;
+      }
+    }
+  }
+  SetBody(slot, found);
+}
+
+void PhysicsScene::SetBody(uint32_t slot, Rigidbody* body) {
+  ProxyData& d = _data[slot];
+  if (d.body == body) return;
+  if (d.body != nullptr) {
+    std::erase(d.body->_proxies, slot);
+    std::erase(_movers, slot);
+  }
+  d.body = body;
+  Proxy& p = _proxies[slot];
+  if (body != nullptr) {
+    body->_proxies.push_back(slot);
+    _movers.push_back(slot);
+    p.flags |= kHasBody;
+  } else {
+    p.flags = static_cast<uint8_t>(p.flags & ~kHasBody);
+  }
+}
+
+// ---- Tracking transforms ------------------------------------------------------------------
+
+void PhysicsScene::Place(uint32_t slot) {
+  ProxyData& d = _data[slot];
+  const Collider& c = *d.collider;
+  Transform& t = *_tracking[slot].transform;
+  const LocalShape local =
+      LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
+  d.shape = MakeWorldShape(local, t.localToWorldMatrix(), t.rotation());
+  _proxies[slot].aabb = ComputeAabb(d.shape);
+  d.cells = _grid.RangeOf(_proxies[slot].aabb);
+  _tracking[slot].version = t.changeVersion();
+  d.shapeDirty = false;
+  if (_hasOccupied) {
+    Encapsulate(_occupied, _proxies[slot].aabb);
+  } else {
+    _occupied = _proxies[slot].aabb;
+    _hasOccupied = true;
+  }
+}
+
+void PhysicsScene::Refresh(uint32_t slot) {
+  ProxyData& d = _data[slot];
+  const uint64_t ancestry = Ancestry(*_tracking[slot].transform);
+  if (ancestry != d.ancestry) {
+    d.ancestry = ancestry;
+    ResolveBody(slot);
+  }
+  const CellRange old = d.cells;
+  Place(slot);
+  if (!(d.cells == old)) {
+    _grid.Remove(slot, old);
+    _grid.Insert(slot, d.cells);
+  }
+}
+
+void PhysicsScene::SyncProxies() {
+  const size_t n = _tracking.size();
+  for (uint32_t slot = 0; slot < n; ++slot) {
+    const Tracking& t = _tracking[slot];
+    if (t.transform == nullptr) continue;
+    if (t.transform->changeVersion() != t.version || _data[slot].shapeDirty) Refresh(slot);
+  }
+}
+
+void PhysicsScene::SyncTransforms() { SyncProxies(); }
+
+// ---- Bodies -------------------------------------------------------------------------------
+
+void PhysicsScene::IntegrateBodies(float dt) {
+  _movedBodies.clear();
+  const Vector3 gravity = _settings.gravity;
+  for (Rigidbody* rb : _bodies) {
+    if (rb->_isKinematic) {
+      rb->_force = rb->_impulse = Vector3::zero();
+      continue;
+    }
+    Transform& t = rb->transform();
+    if (rb->_sleeping) {
+      if (t.changeVersion() == rb->_writtenVersion) continue;
+      rb->_sleeping = false;
+    }
+    Vector3 v = rb->_velocity;
+    if (rb->_useGravity) v += gravity * dt;
+    v += (rb->_force * dt + rb->_impulse) / rb->_mass;
+    rb->_force = rb->_impulse = Vector3::zero();
+    v *= std::max(0.0f, 1.0f - rb->_drag * dt);
+    const uint32_t k = rb->_constraints;
+    if (k & kFreezePositionX) v.x = 0.0f;
+    if (k & kFreezePositionY) v.y = 0.0f;
+    if (k & kFreezePositionZ) v.z = 0.0f;
+    Vector3 w = rb->_angularVelocity * std::max(0.0f, 1.0f - rb->_angularDrag * dt);
+    if (k & kFreezeRotationX) w.x = 0.0f;
+    if (k & kFreezeRotationY) w.y = 0.0f;
+    if (k & kFreezeRotationZ) w.z = 0.0f;
+    rb->_velocity = v;
+    rb->_angularVelocity = w;
+    const float spin = w.magnitude();
+    if (spin > 1e-6f) {
+      const Quaternion turn = Quaternion::AngleAxis(spin * dt * Mathf::Rad2Deg, w / spin);
+      t.SetPositionAndRotation(t.position() + v * dt, turn * t.rotation());
+    } else if (v.sqrMagnitude() > 0.0f) {
+      t.SetPosition(t.position() + v * dt);
+    }
+    rb->_writtenVersion = t.changeVersion();
+    _movedBodies.push_back(rb);
+  }
+}
+
+void PhysicsScene::ResolveGround(float dt) {
+  if (!_settings.groundEnabled) return;
+  const float ground = _settings.groundHeight;
+  const float restSpeed = 2.0f * _settings.gravity.magnitude() * dt;
+  for (Rigidbody* rb : _movedBodies) {
+    Transform& t = rb->transform();
+    float lowest = Mathf::Infinity;
+    for (uint32_t slot : rb->_proxies) {
+      if (!(_proxies[slot].flags & kTrigger)) lowest = std::min(lowest, _proxies[slot].aabb.min.y);
+    }
+    const Vector3 position = t.position();
+    if (lowest == Mathf::Infinity) lowest = position.y;
+    if (lowest > ground) continue;
+    const float lift = ground - lowest;
+    if (lift > 0.0f) {
+      t.SetPosition(position + Vector3(0.0f, lift, 0.0f));
+      for (uint32_t slot : rb->_proxies) {
+        Translate(_data[slot].shape, Vector3(0.0f, lift, 0.0f));
+        _proxies[slot].aabb.min.y += lift;
+        _proxies[slot].aabb.max.y += lift;
+        _tracking[slot].version = _tracking[slot].transform->changeVersion();
+      }
+      rb->_writtenVersion = t.changeVersion();
+    }
+    Vector3 v = rb->_velocity;
+    if (v.y < 0.0f) {
+      const float fall = -v.y;
+      v.y = fall * _settings.groundBounciness;
+      if (v.y < restSpeed) v.y = 0.0f;
+      // Sliding loses speed in proportion to how hard the body hit the ground.
+      const float slideLoss = _settings.groundFriction * (fall + v.y);
+      const float slide = std::sqrt(v.x * v.x + v.z * v.z);
+      const float keep = slide > slideLoss ? (slide - slideLoss) / slide : 0.0f;
+      v.x *= keep;
+      v.z *= keep;
+    }
+    rb->_velocity = v;
+    if (v.magnitude() < _settings.sleepSpeed && rb->_angularVelocity.magnitude() < _settings.sleepSpeed) {
+      rb->_velocity = rb->_angularVelocity = Vector3::zero();
+      rb->_sleeping = true;
+    }
+  }
+}
+
+// ---- Trigger pairs ------------------------------------------------------------------------
+
+void PhysicsScene::FindPairs() {
+  _found.clear();
+  for (const uint32_t a : _movers) {
+    const ProxyData& da = _data[a];
+    if (da.collider->IsDestroyPending()) continue;
+    const uint32_t stamp = NextStamp();
+    _proxies[a].stamp = stamp;
+    const Aabb box = _proxies[a].aabb;
+    const bool triggerA = (_proxies[a].flags & kTrigger) != 0;
+    const uint32_t ignoreA = _ignoreLayers[da.collider->gameObject().layer() & 31];
+    _grid.Visit(da.cells, [&](uint32_t b) {
+      Proxy& pb = _proxies[b];
+      if (pb.stamp == stamp) return;
+      pb.stamp = stamp;
+      if (!pb.aabb.Overlaps(box)) return;
+      if (!triggerA && !(pb.flags & kTrigger)) return;
+      const ProxyData& db = _data[b];
+      if (pb.flags & kHasBody) {
+        if (db.body == da.body || b < a) return;  // same body, or found from b's side
+      }
+      if (db.collider->IsDestroyPending()) return;
+      if (ignoreA & (1u << (db.collider->gameObject().layer() & 31))) return;
+      if (!detail::Overlap(da.shape, db.shape)) return;
+      const bool aOlder = da.instanceId < db.instanceId;
+      Pair pair;
+      pair.a = aOlder ? a : b;
+      pair.b = aOlder ? b : a;
+      pair.serialA = _data[pair.a].serial;
+      pair.serialB = _data[pair.b].serial;
+      pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(_data[pair.a].instanceId)) << 32) |
+                 static_cast<uint32_t>(_data[pair.b].instanceId);
+      _found.push_back(pair);
+    });
+  }
+  std::sort(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsScene::DiffPairs() {
+  _events.clear();
+  size_t i = 0;
+  size_t j = 0;
+  auto exit = [&](const Pair& old) {
+    // A pair whose collider left the world ended silently when it left.
+    if (Valid(old.a, old.serialA) && Valid(old.b, old.serialB)) _events.push_back({EventKind::Exit, old});
+  };
+  while (i < _pairs.size() || j < _found.size()) {
+    if (j == _found.size() || (i < _pairs.size() && _pairs[i].key < _found[j].key)) {
+      exit(_pairs[i++]);
+    } else if (i == _pairs.size() || _found[j].key < _pairs[i].key) {
+      _events.push_back({EventKind::Enter, _found[j++]});
+    } else {
+      const Pair& old = _pairs[i++];
+      const Pair& now = _found[j++];
+      const bool same = old.serialA == now.serialA && old.serialB == now.serialB;
+      _events.push_back({same ? EventKind::Stay : EventKind::Enter, now});
+    }
+  }
+  _pairs.swap(_found);
+}
+
+void PhysicsScene::SendTo(GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
+                          uint32_t otherSerial) {
+  // Index loop and a validity check per call: a callback may add or destroy components, or end
+  // the pair by switching a collider off.
+  for (size_t i = 0; Valid(self, selfSerial) && Valid(other, otherSerial); ++i) {
+    const auto& components = object.components();
+    if (i >= components.size()) break;
+    auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+    if (behaviour == nullptr || behaviour->IsDestroyPending()) continue;
+    Collider& otherCollider = *_data[other].collider;
+    try {
+      switch (kind) {
+        case EventKind::Enter:
+          LifecycleAccess::OnTriggerEnter(*behaviour, otherCollider);
+          break;
+        case EventKind::Stay:
+          LifecycleAccess::OnTriggerStay(*behaviour, otherCollider);
+          break;
+        case EventKind::Exit:
+          LifecycleAccess::OnTriggerExit(*behaviour, otherCollider);
+          break;
+      }
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Trigger callback: ") + e.what(), behaviour);
+    } catch (...) {
+      Log::Error("Trigger callback: unknown exception", behaviour);
+    }
+  }
+}
+
+bool PhysicsScene::DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
+                               uint32_t otherSerial) {
+  if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return false;
+  GameObject& object = _data[self].collider->gameObject();
+  SendTo(object, kind, self, selfSerial, other, otherSerial);
+  if (!Valid(self, selfSerial)) return false;
+  Rigidbody* body = _data[self].body;
+  if (body != nullptr && &body->gameObject() != &object) {
+    SendTo(body->gameObject(), kind, self, selfSerial, other, otherSerial);
+  }
+  return true;
+}
+
+void PhysicsScene::Deliver() {
+  // Callbacks cannot add events (steps do not nest), so the list is stable while it is walked.
+  for (size_t i = 0; i < _events.size(); ++i) {
+    const Event e = _events[i];
+    if (DeliverSide(e.kind, e.pair.a, e.pair.serialA, e.pair.b, e.pair.serialB)) {
+      DeliverSide(e.kind, e.pair.b, e.pair.serialB, e.pair.a, e.pair.serialA);
+    }
+  }
+}
+
+void PhysicsScene::Step(float dt) {
+  if (_inStep) {
+    Log::Error("Physics step requested from inside a physics callback; ignored");
+    return;
+  }
+  _inStep = true;
+  IntegrateBodies(dt);
+  SyncProxies();
+  ResolveGround(dt);
+  FindPairs();
+  DiffPairs();
+  Deliver();
+  _inStep = false;
+}
+
+// ---- Queries ------------------------------------------------------------------------------
+
+bool PhysicsScene::Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const {
+  if (!includeTriggers && (_proxies[slot].flags & kTrigger)) return false;
+  const Collider* c = _data[slot].collider;
+  return !c->IsDestroyPending() && mask.Contains(c->gameObject().layer());
+}
+
+CellRange PhysicsScene::ClipToOccupied(CellRange range) const {
+  const CellRange all = _grid.RangeOf(_occupied.min.x, _occupied.min.z, _occupied.max.x, _occupied.max.z);
+  range.x0 = std::max(range.x0, all.x0);
+  range.z0 = std::max(range.z0, all.z0);
+  range.x1 = std::min(range.x1, all.x1);
+  range.z1 = std::min(range.z1, all.z1);
+  return range;
+}
+
+std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
+                                             LayerMask mask, QueryTriggerInteraction triggers) {
+  const float length = direction.magnitude();
+  if (!_hasOccupied || !(maxDistance >= 0.0f) || length < 1e-12f || !(radius >= 0.0f)) return std::nullopt;
+  const Vector3 dir = direction / length;
+  const bool includeTriggers = triggers == QueryTriggerInteraction::Collide ||
+                               (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
+  // Only the part of the path inside the occupied region can touch anything.
+  float tStart;
+  float tEnd;
+  if (!RayAabb(_occupied, origin, dir, radius, maxDistance, tStart, &tEnd)) return std::nullopt;
+  if (tEnd < tStart) return std::nullopt;
+
+  const float cell = _grid.cellSize();
+  const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z) * (tEnd - tStart);
+  const int segments = static_cast<int>(std::clamp(std::ceil(flat / cell), 1.0f, 65536.0f));
+  const float step = (tEnd - tStart) / static_cast<float>(segments);
+  const uint32_t stamp = NextStamp();
+  float best = tEnd;
+  uint32_t bestSlot = 0;
+  bool found = false;
+  CastHit bestHit{};
+  for (int k = 0; k < segments; ++k) {
+    const float s0 = tStart + step * static_cast<float>(k);
+    if (found && best < s0) break;
+    const float s1 = k + 1 == segments ? tEnd : s0 + step;
+    const Vector3 p0 = origin + dir * s0;
+    const Vector3 p1 = origin + dir * s1;
+    const CellRange range = _grid.RangeOf(std::min(p0.x, p1.x) - radius, std::min(p0.z, p1.z) - radius,
+                                          std::max(p0.x, p1.x) + radius, std::max(p0.z, p1.z) + radius);
+    _grid.Visit(range, [&](uint32_t slot) {
+      Proxy& p = _proxies[slot];
+      if (p.stamp == stamp) return;
+      p.stamp = stamp;
+      float enter;
+      if (!RayAabb(p.aabb, origin, dir, radius, best, enter)) return;
+      if (!Accepts(slot, mask, includeTriggers)) return;
+      CastHit hit;
+      if (!detail::Cast(_data[slot].shape, origin, dir, radius, best, hit)) return;
+      if (found && (hit.distance > best || (hit.distance == best && _data[slot].instanceId > _data[bestSlot].instanceId))) {
+        return;
+      }
+      found = true;
+      best = hit.distance;
+      bestSlot = slot;
+      bestHit = hit;
+    });
+  }
+  if (!found) return std::nullopt;
+  RaycastHit result;
+  result.collider = _data[bestSlot].collider;
+  result.point = bestHit.point;
+  result.normal = bestHit.normal;
+  result.distance = bestHit.distance;
+  return result;
+}
+
+void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTriggerInteraction triggers,
+                           std::vector<Collider*>& out) {
+  out.clear();
+  if (!_hasOccupied) return;
+  const bool includeTriggers = triggers == QueryTriggerInteraction::Collide ||
+                               (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
+  const Aabb box = ComputeAabb(query);
+  const CellRange range = ClipToOccupied(_grid.RangeOf(box.min.x, box.min.z, box.max.x, box.max.z));
+  const uint32_t stamp = NextStamp();
+  _grid.Visit(range, [&](uint32_t slot) {
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    if (!p.aabb.Overlaps(box) || !Accepts(slot, mask, includeTriggers)) return;
+    if (detail::Overlap(query, _data[slot].shape)) out.push_back(_data[slot].collider);
+  });
+  std::sort(out.begin(), out.end(),
+            [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+}
+
+// ---- Settings and debugging ---------------------------------------------------------------
+
+void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
+  CheckLayer(a);
+  CheckLayer(b);
+  if (ignore) {
+    _ignoreLayers[a] |= 1u << b;
+    _ignoreLayers[b] |= 1u << a;
+  } else {
+    _ignoreLayers[a] &= ~(1u << b);
+    _ignoreLayers[b] &= ~(1u << a);
+  }
+}
+
+bool PhysicsScene::GetIgnoreLayerCollision(int a, int b) const {
+  CheckLayer(a);
+  CheckLayer(b);
+  return (_ignoreLayers[a] & (1u << b)) != 0;
+}
+
+void PhysicsScene::DebugDraw(PhysicsDebugSink& sink) const {
+  std::vector<bool> inPair(_data.size(), false);
+  for (const Pair& p : _pairs) {
+    if (!Valid(p.a, p.serialA) || !Valid(p.b, p.serialB)) continue;
+    inPair[p.a] = inPair[p.b] = true;
+  }
+  for (uint32_t slot = 0; slot < _data.size(); ++slot) {
+    const ProxyData& d = _data[slot];
+    if (d.collider == nullptr) continue;
+    PhysicsDebugCollider info;
+    info.collider = d.collider;
+    info.shape = static_cast<uint8_t>(d.shape.kind);
+    info.center = d.shape.center;
+    info.rotation = _tracking[slot].transform->rotation();
+    info.halfExtents = d.shape.half;
+    info.radius = d.shape.radius;
+    info.halfSegment = d.shape.halfSegment;
+    info.axis = d.shape.axis[0];
+    const Aabb& box = _proxies[slot].aabb;
+    info.bounds.SetMinMax(box.min, box.max);
+    info.isTrigger = (_proxies[slot].flags & kTrigger) != 0;
+    info.hasBody = d.body != nullptr;
+    info.inPair = inPair[slot];
+    sink.OnCollider(info);
+  }
+  for (const Pair& p : _pairs) {
+    if (Valid(p.a, p.serialA) && Valid(p.b, p.serialB)) sink.OnPair(*_data[p.a].collider, *_data[p.b].collider);
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,130 @@
+#pragma once
+// Engine-internal: the data and the step of one physics world. Colliders are proxies in a slot
+// table (stable indices, a serial per registration so stale references are recognised), bodies
+// are a list, trigger pairs a sorted list keyed by the two colliders' instance ids.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/Shapes.h"
+#include "engine/physics/detail/SpatialGrid.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+class PhysicsScene {
+ public:
+  PhysicsScene();
+
+  const PhysicsSettings& settings() const { return _settings; }
+  void SetSettings(const PhysicsSettings& settings);
+
+  // Colliders and bodies (from their OnEnable/OnDisable and setters).
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void MarkShapeDirty(const Collider& collider);
+  void SetTrigger(const Collider& collider, bool trigger);
+  Rigidbody* BodyOf(const Collider& collider) const;
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+
+  void Step(float dt);
+  void SyncTransforms();
+
+  std::optional<RaycastHit> Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance, LayerMask mask,
+                                 QueryTriggerInteraction triggers);
+  void Overlap(const WorldShape& query, LayerMask mask, QueryTriggerInteraction triggers,
+               std::vector<Collider*>& out);
+
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+
+  void DebugDraw(PhysicsDebugSink& sink) const;
+  size_t colliderCount() const { return _proxies.size() - _freeSlots.size(); }
+  size_t pairCount() const { return _pairs.size(); }
+
+ private:
+  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4 };
+  // Read for every candidate of every query: kept small and together.
+  struct Proxy {
+    Aabb aabb;
+    uint32_t stamp = 0;
+    uint8_t flags = 0;
+  };
+  // What the sweep over all colliders reads every step.
+  struct Tracking {
+    Transform* transform = nullptr;
+    uint64_t version = 0;
+  };
+  struct ProxyData {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+    WorldShape shape;
+    CellRange cells;
+    uint64_t ancestry = 0;
+    uint32_t serial = 0;  // 0 when the slot is free
+    int32_t instanceId = 0;
+    bool shapeDirty = false;
+  };
+  struct Pair {
+    uint64_t key;  // older collider's instance id in the high half
+    uint32_t a;    // the older collider's slot
+    uint32_t b;
+    uint32_t serialA;
+    uint32_t serialB;
+  };
+  enum class EventKind : uint8_t { Enter, Stay, Exit };
+  struct Event {
+    EventKind kind;
+    Pair pair;
+  };
+
+  uint32_t NextStamp();
+  bool Valid(uint32_t slot, uint32_t serial) const;
+  void Refresh(uint32_t slot);
+  void Place(uint32_t slot);
+  void ResolveBody(uint32_t slot);
+  void SetBody(uint32_t slot, Rigidbody* body);
+  void IntegrateBodies(float dt);
+  void SyncProxies();
+  void ResolveGround(float dt);
+  void FindPairs();
+  void DiffPairs();
+  void Deliver();
+  bool DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other, uint32_t otherSerial);
+  void SendTo(GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
+              uint32_t otherSerial);
+  bool Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const;
+  CellRange ClipToOccupied(CellRange range) const;
+
+  PhysicsSettings _settings;
+  SpatialGrid _grid;
+  std::vector<Proxy> _proxies;
+  std::vector<Tracking> _tracking;
+  std::vector<ProxyData> _data;
+  std::vector<uint32_t> _freeSlots;
+  std::vector<uint32_t> _movers;  // slots of colliders that belong to a body
+  std::vector<Rigidbody*> _bodies;
+  std::vector<Rigidbody*> _movedBodies;
+  std::vector<Pair> _pairs;  // current pairs, sorted by key
+  std::vector<Pair> _found;  // scratch for the step
+  std::vector<Event> _events;
+  std::vector<Collider*> _colliderScratch;
+  Aabb _occupied{{0, 0, 0}, {0, 0, 0}};
+  bool _hasOccupied = false;
+  uint32_t _stamp = 0;
+  uint32_t _serial = 0;
+  uint32_t _ignoreLayers[LayerMask::kLayerCount] = {};
+  bool _inStep = false;
+};
+
+}  // namespace engine::detail
