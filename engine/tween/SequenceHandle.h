@@ -8,6 +8,7 @@
 // Callbacks put on the timeline run when the time passes them going forward. A nested tween's
 // own delay and loops count within its slot; endless loops are played once.
 #include <functional>
+#include <utility>
 
 #include "engine/tween/TweenHandle.h"
 
@@ -34,9 +35,31 @@ class SequenceHandle : public TweenHandle {
   // Length of one loop in seconds.
   float Duration() const;
 
+  // The settings of TweenHandle, keeping the sequence type for chaining.
+  SequenceHandle SetEase(Ease ease) const { return Keep(TweenHandle::SetEase(ease)); }
+  SequenceHandle SetDelay(float seconds) const { return Keep(TweenHandle::SetDelay(seconds)); }
+  SequenceHandle SetLoops(int loops, LoopType type = LoopType::Restart) const {
+    return Keep(TweenHandle::SetLoops(loops, type));
+  }
+  SequenceHandle SetUpdate(UpdateType type, bool ignoreTimeScale = false) const {
+    return Keep(TweenHandle::SetUpdate(type, ignoreTimeScale));
+  }
+  SequenceHandle SetAutoKill(bool autoKill) const { return Keep(TweenHandle::SetAutoKill(autoKill)); }
+  SequenceHandle SetTarget(Object& target) const { return Keep(TweenHandle::SetTarget(target)); }
+  SequenceHandle OnUpdate(std::function<void()> callback) const {
+    return Keep(TweenHandle::OnUpdate(std::move(callback)));
+  }
+  SequenceHandle OnComplete(std::function<void()> callback) const {
+    return Keep(TweenHandle::OnComplete(std::move(callback)));
+  }
+  SequenceHandle OnKill(std::function<void()> callback) const {
+    return Keep(TweenHandle::OnKill(std::move(callback)));
+  }
+
  private:
   friend struct detail::HandleAccess;
   using TweenHandle::TweenHandle;
+  SequenceHandle Keep(const TweenHandle&) const { return *this; }
 };
 
 }  // namespace engine::tween
