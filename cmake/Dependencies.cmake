@@ -15,3 +15,7 @@ target_link_libraries(kv_engine_deps INTERFACE
 # Rendering: GLES 3.0 through EGL (headless, Mesa's surfaceless platform) or a GLFW window.
 pkg_check_modules(KV_GL REQUIRED IMPORTED_TARGET egl glesv2 glfw3)
 target_link_libraries(kv_engine_deps INTERFACE PkgConfig::KV_GL)
+
+# Sound: OpenAL Soft on the desktop (the browser build has OpenAL built in).
+pkg_check_modules(KV_OPENAL REQUIRED IMPORTED_TARGET openal)
+target_link_libraries(kv_engine_deps INTERFACE PkgConfig::KV_OPENAL)
