@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ CurlWebClient::CurlWebClient(CurlWebClientSettings settings) : _state(std::make_
   settings.maxConcurrentTransfers = std::max(settings.maxConcurrentTransfers, 1);
   _state->settings = std::move(settings);
   _state->multi = curl_multi_init();
+  KV_ASSERT(_state->multi != nullptr, "libcurl cannot create a transfer set (out of memory)");
   _state->worker = std::thread([state = _state.get()] { state->Run(); });
 }
 
@@ -101,9 +103,9 @@ CurlWebClient::~CurlWebClient() {
     std::lock_guard lock(_state->mutex);
     _state->stopping = true;
   }
-  if (_state->multi) curl_multi_wakeup(_state->multi);
+  curl_multi_wakeup(_state->multi);
   _state->worker.join();
-  if (_state->multi) curl_multi_cleanup(_state->multi);
+  curl_multi_cleanup(_state->multi);
 }
 
 void CurlWebClient::Send(WebRequest request, WebCallback onDone) {
@@ -137,7 +139,7 @@ void CurlWebClient::Send(WebRequest request, WebCallback onDone) {
     if (!dropNew) s.queue.push_back({std::move(request), std::move(onDone)});
   }
   if (dropReport) Log::Warning(*dropReport);
-  if (!dropNew && s.multi) curl_multi_wakeup(s.multi);
+  if (!dropNew) curl_multi_wakeup(s.multi);
 }
 
 void CurlWebClient::DeliverCompleted() {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's web client: libcurl on one worker thread that it owns, so that DNS, connects and
 // TLS handshakes never run on the game thread. Certificate and host-name checks are always on.
+// Send may be called from any thread; callbacks run where DeliverCompleted is called.
 #include <chrono>
 #include <cstddef>
 #include <memory>

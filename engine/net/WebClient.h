@@ -16,7 +16,7 @@ class WebClient {
   virtual void Send(WebRequest request, WebCallback onDone = {}) = 0;
 
   // Runs the callbacks of every request finished since the last call. Call from the main
-  // thread once per frame (the engine does, at frame start). A callback that throws leaves the
+  // thread once per frame (NetService does it at frame start). A callback that throws leaves the
   // remaining results for the next call.
   virtual void DeliverCompleted() = 0;
 };

@@ -37,7 +37,8 @@ std::string ValidateHeaders(const std::vector<WebHeader>& headers) {
   for (const WebHeader& header : headers) {
     const bool badName = header.name.empty() ||
                          header.name.find_first_of(":\r\n \t") != std::string::npos;
-    if (badName) return "invalid header name '" + header.name + "'";
+    // Not quoted: a whole "Authorization: Bearer ..." line passed as a name must not be logged.
+    if (badName) return "invalid header name (empty, or with a colon, space or line break)";
     if (header.value.find_first_of("\r\n") != std::string::npos) {
       return "line break in the value of header '" + header.name + "'";
     }

@@ -241,6 +241,7 @@ TEST_F(CurlWebClientTest, AuthorizationNeverReachesTheLog) {
         {HttpMethod::Get, server.Url("/status/401"), {{"authorization", secret}}, ""},
         {HttpMethod::Post, refused, {{"AUTHORIZATION", secret}}, "{}"},
         {HttpMethod::Post, server.Url("/echo"), {{"Authorization", secret}, {"X-Bad", "a\r\nX-Evil: 1"}}, ""},
+        {HttpMethod::Post, server.Url("/echo"), {{"Authorization: " + secret, ""}}, ""},
     };
     int answered = 0;
     for (const WebRequest& request : requests) client.Send(request, [&](const WebResponse&) { ++answered; });
