@@ -169,7 +169,7 @@ void Animator::Enter(int layer, int state, float time, float fadeSeconds) {
     const AnimatorStateData* s = StateData(layer, state);
     ls.eventTime = (s != nullptr && s->loop && s->length > 0.0f) ? std::fmod(time, s->length) : time;
   }
-  ++ls.entries;
+  ls.entry = ++_entries;
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
@@ -288,7 +288,7 @@ bool Animator::Advance(int layer, float dt) {
   const bool loops = s->loop && length > 0.0f;
   const int firstLoop = loops ? static_cast<int>(std::floor(from / length)) : 0;
   const int lastLoop = loops ? static_cast<int>(std::floor(to / length)) : 0;
-  const int entries = ls.entries;
+  const uint32_t entry = ls.entry;
   // A step much longer than the loop raises the events of the last two loops only.
   for (int loop = std::max(firstLoop, lastLoop - 1); loop <= lastLoop; ++loop) {
     const float lower = loop == firstLoop ? _layers[static_cast<size_t>(layer)].eventTime : -1.0f;
@@ -298,7 +298,7 @@ bool Animator::Advance(int layer, float dt) {
         animationEvent.Raise(e.name);
         // A handler may destroy the animator or switch its state; the rest is then stale.
         if (!self || _layers.size() <= static_cast<size_t>(layer) ||
-            _layers[static_cast<size_t>(layer)].entries != entries) {
+            _layers[static_cast<size_t>(layer)].entry != entry) {
           return static_cast<bool>(self);
         }
       }
@@ -310,6 +310,9 @@ bool Animator::Advance(int layer, float dt) {
 
 void Animator::Update() {
   if (!_controller) return;
+  // Event handlers may replace the controller or destroy this animator; the states being
+  // walked must outlive that.
+  const std::shared_ptr<const AnimatorController> keep = _controller;
   const Ref<Animator> self(this);
   const float dt = Time::deltaTime() * _speed;
   for (int layer = 0; layer < layerCount(); ++layer) {

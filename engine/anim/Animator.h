@@ -102,7 +102,7 @@ class Animator : public Behaviour {
     int previous = -1;
     float fadeDuration = 0.0f;
     float fadeElapsed = 0.0f;
-    int entries = 0;  // counts state entries, so event delivery notices a switch
+    uint32_t entry = 0;  // which entry into a state this is, so event delivery notices a switch
   };
 
   Parameter* Find(int id);
@@ -124,6 +124,7 @@ class Animator : public Behaviour {
   float _speed = 1.0f;
   std::vector<Parameter> _parameters;
   std::vector<LayerState> _layers;
+  uint32_t _entries = 0;
 };
 
 }  // namespace engine
