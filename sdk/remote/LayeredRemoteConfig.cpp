@@ -120,8 +120,8 @@ struct LayeredRemoteConfig::Impl {
     for (auto& [key, value] : layer.items()) {
       values.insert_or_assign(key, LayerValue{value, std::string(sourceName)});
     }
-    engine::Log::Info("Remote config: read " + std::to_string(layer.size()) + " values from '" +
-                      std::string(sourceName) + "'");
+    engine::Log::Info("Remote config: read '" + std::string(sourceName) + "' (" + std::to_string(layer.size()) +
+                      " keys)");
     return true;
   }
 
@@ -161,7 +161,7 @@ void LayeredRemoteConfig::Tick(float unscaledDeltaSeconds) {
   // A little slack so that a delay of n whole frames ends on the n-th frame despite float sums.
   if (_impl->fetchRemaining > 1e-5f) return;
   _impl->fetched = true;
-  engine::Log::Info("Remote config: fetched " + std::to_string(_impl->values.size()) + " values");
+  engine::Log::Info("Remote config: fetched (" + std::to_string(_impl->values.size()) + " keys)");
 }
 
 bool LayeredRemoteConfig::IsFetched() const { return _impl->fetched; }

@@ -29,7 +29,8 @@ class SimulatedStoreReview : public StoreReview {
 
   // An empty presenter ends every flow at once.
   void SetPresenter(ReviewPresenter presenter) { _presenter = std::move(presenter); }
-  // Makes the given step end with `error` from now on (ReviewFailure::None restores success).
+  // Makes the given step end with `error` from now on (ReviewFailure::None restores success). A
+  // failure needs a code, so ReviewError::None is taken as ReviewError::Internal.
   void SetFailure(ReviewFailure step, ReviewError error = ReviewError::Internal);
 
   void RequestReviewFlow(ReviewRequestCallback done) override;

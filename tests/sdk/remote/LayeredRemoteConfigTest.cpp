@@ -37,7 +37,8 @@ TEST(LayeredRemoteConfig, EachGetterTakesOnlyItsOwnType) {
     Expected expected;  // what the getter of this type answers, given the default below
     bool warns;
   };
-  // Defaults: int 11, long 12, float 1.5, bool false (true where the value is false), string "def".
+  // Defaults: int 11, long 12, float 1.5, string "def"; a bool read passes the opposite of the
+  // expected answer where the stored value should win, and the answer itself where it should not.
   const std::vector<Case> cases = {
       {"7", int32_t{7}, false},
       {"-2147483648", int32_t{INT32_MIN}, false},
@@ -70,11 +71,17 @@ TEST(LayeredRemoteConfig, EachGetterTakesOnlyItsOwnType) {
     std::visit(
         [&](const auto& want) {
           using T = std::decay_t<decltype(want)>;
-          if constexpr (std::is_same_v<T, int32_t>) EXPECT_EQ(remote.GetInt("k", 11), want);
-          if constexpr (std::is_same_v<T, int64_t>) EXPECT_EQ(remote.GetLong("k", 12), want);
-          if constexpr (std::is_same_v<T, float>) EXPECT_EQ(remote.GetFloat("k", 1.5f), want);
-          if constexpr (std::is_same_v<T, bool>) EXPECT_EQ(remote.GetBool("k", !want), want);
-          if constexpr (std::is_same_v<T, std::string>) EXPECT_EQ(remote.GetString("k", "def"), want);
+          if constexpr (std::is_same_v<T, int32_t>) {
+            EXPECT_EQ(remote.GetInt("k", 11), want);
+          } else if constexpr (std::is_same_v<T, int64_t>) {
+            EXPECT_EQ(remote.GetLong("k", 12), want);
+          } else if constexpr (std::is_same_v<T, float>) {
+            EXPECT_EQ(remote.GetFloat("k", 1.5f), want);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            EXPECT_EQ(remote.GetBool("k", c.warns ? want : !want), want);
+          } else {
+            EXPECT_EQ(remote.GetString("k", "def"), want);
+          }
         },
         c.expected);
     EXPECT_EQ(capture.Count(LogLevel::Warning), c.warns ? 1u : 0u);
