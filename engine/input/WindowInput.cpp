@@ -1,5 +1,8 @@
 #include "engine/input/WindowInput.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -8,14 +11,28 @@ namespace {
 constexpr int kMouseFinger = 0;
 }
 
-void WindowInput::SetWindowSize(Vector2 windowSize, Vector2 framebufferSize) {
-  _scale = Vector2(windowSize.x > 0 ? framebufferSize.x / windowSize.x : 1.0f,
-                   windowSize.y > 0 ? framebufferSize.y / windowSize.y : 1.0f);
-  _framebufferHeight = framebufferSize.y;
-}
-
-Vector2 WindowInput::ToPixels(double x, double y) const {
-  return Vector2(static_cast<float>(x) * _scale.x, _framebufferHeight - static_cast<float>(y) * _scale.y);
+std::optional<Key> WindowInput::KeyFromGlfw(int key) {
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return static_cast<Key>(static_cast<int>(Key::A) + key - GLFW_KEY_A);
+  if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return static_cast<Key>(static_cast<int>(Key::Num0) + key - GLFW_KEY_0);
+  if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return static_cast<Key>(static_cast<int>(Key::F1) + key - GLFW_KEY_F1);
+  switch (key) {
+    case GLFW_KEY_SPACE: return Key::Space;
+    case GLFW_KEY_ENTER: return Key::Enter;
+    case GLFW_KEY_ESCAPE: return Key::Escape;
+    case GLFW_KEY_TAB: return Key::Tab;
+    case GLFW_KEY_BACKSPACE: return Key::Backspace;
+    case GLFW_KEY_LEFT: return Key::Left;
+    case GLFW_KEY_RIGHT: return Key::Right;
+    case GLFW_KEY_UP: return Key::Up;
+    case GLFW_KEY_DOWN: return Key::Down;
+    case GLFW_KEY_LEFT_SHIFT: return Key::LeftShift;
+    case GLFW_KEY_RIGHT_SHIFT: return Key::RightShift;
+    case GLFW_KEY_LEFT_CONTROL: return Key::LeftControl;
+    case GLFW_KEY_RIGHT_CONTROL: return Key::RightControl;
+    case GLFW_KEY_LEFT_ALT: return Key::LeftAlt;
+    case GLFW_KEY_RIGHT_ALT: return Key::RightAlt;
+    default: return std::nullopt;
+  }
 }
 
 void WindowInput::Push(int finger, TouchPhase phase, Vector2 position) {
@@ -34,13 +51,15 @@ int WindowInput::AcquireFinger(int from) const {
   return finger;
 }
 
-void WindowInput::OnCursorPosition(double x, double y) {
-  _cursor = ToPixels(x, y);
+void WindowInput::OnMouseMove(Vector2 position) {
+  _cursor = position;
   if (_mouseDown) Push(kMouseFinger, TouchPhase::Moved, _cursor);
 }
 
-void WindowInput::OnMouseButton(int button, bool pressed) {
-  if (button != 0 || pressed == _mouseDown) return;
+void WindowInput::OnMouseButton(int button, bool pressed, Vector2 position) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  if (position != _cursor) OnMouseMove(position);
+  if (pressed == _mouseDown) return;
   if (pressed) {
     // A touch already holds finger 0 (browsers also emulate mouse events from touches).
     if (FingerTaken(kMouseFinger)) return;
@@ -50,6 +69,10 @@ void WindowInput::OnMouseButton(int button, bool pressed) {
     _mouseDown = false;
     Push(kMouseFinger, TouchPhase::Ended, _cursor);
   }
+}
+
+void WindowInput::OnKey(int key, bool pressed) {
+  if (auto k = KeyFromGlfw(key)) OnKey(*k, pressed);
 }
 
 void WindowInput::OnKey(Key key, bool pressed) {
@@ -73,8 +96,7 @@ void WindowInput::OnFocus(bool focused) {
   _contacts.clear();
 }
 
-void WindowInput::OnTouch(int64_t touchId, TouchPhase phase, double x, double y) {
-  const Vector2 position = ToPixels(x, y);
+void WindowInput::OnTouch(int64_t touchId, TouchPhase phase, Vector2 position) {
   auto it = std::find_if(_contacts.begin(), _contacts.end(), [&](const Contact& c) { return c.touchId == touchId; });
   if (phase == TouchPhase::Began) {
     if (it != _contacts.end()) return;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawCanvas.h"
 #include "engine/ui/EventSystem.h"
@@ -12,7 +13,23 @@
 namespace engine::ui {
 
 UIService::UIService()
-    : _eventSystem(std::make_unique<EventSystem>(Engine::Instance().GetOrAddService<InputService>())) {}
+    : _eventSystem(std::make_unique<EventSystem>(Engine::Instance().GetOrAddService<InputService>())) {
+  // Only an existing renderer: creating one here would give the game a null renderer before the
+  // app has chosen its backend.
+  if (auto* renderer = Engine::Instance().GetService<render::RenderService>()) AttachToRenderer(*renderer);
+}
+
+void UIService::AttachToRenderer(render::RenderService& renderer) {
+  if (_renderer == &renderer) return;
+  _renderer = &renderer;
+  // Looked up at every call rather than captured: the renderer may outlive this service while
+  // the engine is torn down.
+  renderer.AddOverlay([](render::Canvas2D& canvas) {
+    if (Engine* engine = Engine::TryInstance()) {
+      if (auto* ui = engine->GetService<UIService>()) ui->Draw(canvas);
+    }
+  });
+}
 
 UIService::~UIService() = default;
 

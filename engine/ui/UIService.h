@@ -1,7 +1,8 @@
 #pragma once
 // The UI of the running engine: the enabled canvases, the screen size the UI is laid out for,
 // drawing of every canvas over the 3D scene, raycasts, and the event system that presses and
-// clicks buttons. Created on first use (the first enabled Canvas creates it).
+// clicks buttons. Created on first use (the first enabled Canvas creates it); when a render
+// service exists by then, the UI draws itself as one of its overlays.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +16,13 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/UIHit.h"
 
-namespace engine::ui {
+namespace engine {
+
+namespace render {
+class RenderService;
+}
+
+namespace ui {
 
 class Canvas;
 class EventSystem;
@@ -33,6 +40,9 @@ class UIService final : public EngineService {
   // Draws every root canvas in sorting order (ties in the order they were enabled), at the size
   // of `canvas`. This is the overlay the renderer calls after the 3D scene.
   void Draw(render::Canvas2D& canvas);
+  // Draws the UI as an overlay of `renderer` from now on (done at creation when a render service
+  // already exists; call it when the render service comes later). Once per renderer.
+  void AttachToRenderer(render::RenderService& renderer);
 
   // Every raycast-target graphic under `screenPoint` (pixels, origin bottom left), topmost
   // first; `results` is cleared first so callers can reuse one list.
@@ -61,10 +71,12 @@ class UIService final : public EngineService {
 
  private:
   Vector2 _screenSize{1080.0f, 1920.0f};
+  render::RenderService* _renderer = nullptr;
   std::vector<Ref<Canvas>> _canvases;
   SpriteResolver _spriteResolver;
   WorldToScreen _worldToScreen;
   std::unique_ptr<EventSystem> _eventSystem;
 };
 
-}  // namespace engine::ui
+}  // namespace ui
+}  // namespace engine

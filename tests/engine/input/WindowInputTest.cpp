@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
@@ -17,35 +20,36 @@ class WindowInputTest : public ::testing::Test {
   engine::Engine engine;
   engine::InputService& input = engine.GetOrAddService<engine::InputService>();
   engine::WindowInput& window = input.EmplaceBackend<engine::WindowInput>();
-  // A 540 x 960 window on a 2x screen: 1080 x 1920 pixels.
-  void SetUp() override { window.SetWindowSize({540, 960}, {1080, 1920}); }
+  // Called the way the renderer's window calls its listeners.
+  engine::render::WindowListener& listener = window;
   void Frame() { engine.Tick(0.02f); }
 };
 
-TEST_F(WindowInputTest, MouseIsFingerZeroInPixelsFromTheBottomLeft) {
-  window.OnCursorPosition(100, 10);
-  window.OnMouseButton(0, true);
+TEST_F(WindowInputTest, LeftButtonIsFingerZero) {
+  listener.OnMouseMove({200, 1900});
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, true, {200, 1900});
   Frame();
   ASSERT_TRUE(Input::pointerDownThisFrame());
   EXPECT_EQ(Input::pointerPosition(), Vector2(200, 1900));
-  window.OnCursorPosition(110, 10);  // moves while held are finger moves
-  window.OnMouseButton(1, true);     // other buttons are not fingers
+  listener.OnMouseMove({220, 1900});  // moves while held are finger moves
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_RIGHT, true, {220, 1900});  // other buttons are not fingers
   Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(20, 0));
-  window.OnMouseButton(0, false);
-  window.OnCursorPosition(300, 300);  // moves after release are not
+  // The release reports where it happened, even without a move before it.
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, false, {230, 1890});
+  listener.OnMouseMove({300, 300});  // moves after the release are not
   Frame();
   EXPECT_TRUE(Input::pointerUpThisFrame());
-  EXPECT_EQ(Input::pointerPosition(), Vector2(220, 1900));
+  EXPECT_EQ(Input::pointerPosition(), Vector2(230, 1890));
 }
 
 TEST_F(WindowInputTest, HeldKeySimulatesASecondFingerAtTheCursor) {
-  window.OnCursorPosition(50, 50);
-  window.OnKey(Key::LeftAlt, true);
-  window.OnCursorPosition(60, 60);
-  window.OnMouseButton(0, true);
+  listener.OnMouseMove({100, 1820});
+  listener.OnKey(GLFW_KEY_LEFT_ALT, true);
+  listener.OnMouseMove({120, 1800});
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, true, {120, 1800});
   Frame();
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
@@ -53,25 +57,46 @@ TEST_F(WindowInputTest, HeldKeySimulatesASecondFingerAtTheCursor) {
   EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
   EXPECT_EQ(Input::GetTouch(1).position, Vector2(100, 1820));
   EXPECT_TRUE(Input::GetKeyDown(Key::LeftAlt));
-  window.OnKey(Key::LeftAlt, false);
+  listener.OnKey(GLFW_KEY_LEFT_ALT, false);
   Frame();
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
   EXPECT_TRUE(Input::pointerHeld());
 }
 
+TEST_F(WindowInputTest, GlfwKeysMapToGameKeys) {
+  struct Case {
+    int glfw;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {{GLFW_KEY_A, Key::A},       {GLFW_KEY_Z, Key::Z},        {GLFW_KEY_0, Key::Num0},
+                        {GLFW_KEY_9, Key::Num9},    {GLFW_KEY_F1, Key::F1},      {GLFW_KEY_F12, Key::F12},
+                        {GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_RIGHT_ALT, Key::RightAlt},
+                        {GLFW_KEY_F13, std::nullopt}, {GLFW_KEY_KP_1, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glfw);
+    EXPECT_EQ(engine::WindowInput::KeyFromGlfw(c.glfw), c.key);
+  }
+  listener.OnKey(GLFW_KEY_F1, true);
+  listener.OnKey(GLFW_KEY_F13, true);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::F1));
+}
+
 TEST_F(WindowInputTest, TouchIdsMapToTheLowestFreeFinger) {
-  window.OnTouch(9001, TouchPhase::Began, 10, 10);
-  window.OnTouch(42, TouchPhase::Began, 20, 20);
+  window.OnTouch(9001, TouchPhase::Began, {20, 1900});
+  window.OnTouch(42, TouchPhase::Began, {40, 1880});
   Frame();
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).position, Vector2(20, 1900));  // 9001 -> finger 0
   EXPECT_EQ(Input::GetTouch(1).position, Vector2(40, 1880));  // 42 -> finger 1
-  window.OnTouch(9001, TouchPhase::Ended, 10, 10);
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, true, {5, 5});  // finger 0 is the touch's: ignored
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, false, {5, 5});
+  window.OnTouch(9001, TouchPhase::Ended, {20, 1900});
   Frame();
   EXPECT_TRUE(Input::pointerUpThisFrame());
-  window.OnTouch(7, TouchPhase::Began, 30, 30);  // finger 0 is free again
-  window.OnTouch(42, TouchPhase::Moved, 25, 20);
-  window.OnTouch(555, TouchPhase::Moved, 1, 1);  // unknown ids are ignored
+  window.OnTouch(7, TouchPhase::Began, {60, 1860});  // finger 0 is free again
+  window.OnTouch(42, TouchPhase::Moved, {50, 1880});
+  window.OnTouch(555, TouchPhase::Moved, {1, 1});  // unknown ids are ignored
   Frame();
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
@@ -80,18 +105,18 @@ TEST_F(WindowInputTest, TouchIdsMapToTheLowestFreeFinger) {
 }
 
 TEST_F(WindowInputTest, FocusLossCancelsTheMouseFinger) {
-  window.OnMouseButton(0, true);
-  window.OnKey(Key::LeftAlt, true);
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, true, {1, 1});
+  listener.OnKey(GLFW_KEY_LEFT_ALT, true);
   Frame();
-  window.OnFocus(false);
+  listener.OnFocus(false);
   Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Cancelled);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Cancelled);
-  window.OnFocus(true);
-  window.OnMouseButton(0, false);  // the release of a button cancelled by the focus loss
+  listener.OnFocus(true);
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, false, {1, 1});  // the release of a cancelled press
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
-  window.OnMouseButton(0, true);
+  listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, true, {1, 1});
   Frame();
   EXPECT_TRUE(Input::pointerDownThisFrame());
 }
