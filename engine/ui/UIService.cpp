@@ -46,6 +46,12 @@ void UIService::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> UIService::RootCanvases() const {
   std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  return roots;
+}
+
+void UIService::RootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
   for (const auto& ref : _canvases) {
     Canvas* c = ref.get();
     if (c == nullptr || !c->isActiveAndEnabled()) continue;
@@ -54,7 +60,6 @@ std::vector<Canvas*> UIService::RootCanvases() const {
   }
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
 }
 
 void UIService::Draw(render::Canvas2D& canvas) {
@@ -64,7 +69,8 @@ void UIService::Draw(render::Canvas2D& canvas) {
 
 void UIService::RaycastAll(Vector2 screenPoint, std::vector<UIHit>& results) const {
   results.clear();
-  for (Canvas* canvas : RootCanvases()) {
+  RootCanvases(_raycastRoots);
+  for (Canvas* canvas : _raycastRoots) {
     detail::VisitCanvas(canvas->gameObject(), detail::RootFrame(*canvas, _screenSize),
                         [&](GameObject& object, const detail::ElementFrame& frame, const detail::GroupState& groups) {
                           // Marked for destruction: already gone as far as touches are concerned.

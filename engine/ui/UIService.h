@@ -64,6 +64,7 @@ class UIService final : public EngineService {
 
   // Canvases in draw order: enabled, not inside another canvas. Transient pointers.
   std::vector<Canvas*> RootCanvases() const;
+  void RootCanvases(std::vector<Canvas*>& out) const;
 
   // Called by Canvas when it is enabled and disabled.
   void Register(Canvas& canvas);
@@ -73,6 +74,7 @@ class UIService final : public EngineService {
   Vector2 _screenSize{1080.0f, 1920.0f};
   render::RenderService* _renderer = nullptr;
   std::vector<Ref<Canvas>> _canvases;
+  mutable std::vector<Canvas*> _raycastRoots;  // reused: gameplay raycasts on every touch move
   SpriteResolver _spriteResolver;
   WorldToScreen _worldToScreen;
   std::unique_ptr<EventSystem> _eventSystem;
