@@ -45,6 +45,9 @@ void BuildShakePath(std::vector<Vector3>& path, float duration, Vector3 strength
   const int segments = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
   const float spread = std::clamp(randomness, 0.0f, 180.0f);
   RandomState random(Random::NextUInt());
+  // Room for the usual shakes up front, so a reused path seldom needs to grow.
+  constexpr size_t kTypicalPoints = 16;
+  if (path.capacity() < kTypicalPoints) path.reserve(kTypicalPoints);
   path.assign(static_cast<size_t>(segments) + 1, Vector3::zero());
   Vector3 direction = random.onUnitSphere();
   for (int k = 1; k < segments; ++k) {
@@ -58,7 +61,12 @@ TweenHandle Shake(Kind kind, Transform& target, float duration, Vector3 strength
                   float randomness, bool fadeOut) {
   detail::TweenStore& store = Store();
   const uint32_t index = store.Create(kind, duration, &target);
-  BuildShakePath(store.ExtrasOf(index).path, duration, strength, vibrato, randomness, fadeOut);
+  std::vector<Vector3>& path = store.NewShakePath(index);
+  BuildShakePath(path, duration, strength, vibrato, randomness, fadeOut);
+  // The path never changes while the tween lives, so playback reads it without the lookup.
+  auto& shake = store.At(index).v.shake;
+  shake.path = path.data();
+  shake.segments = static_cast<uint32_t>(path.size() - 1);
   return HandleOf(store, index);
 }
 

@@ -21,15 +21,6 @@ uint32_t NextGeneration() {
 
 Vector3 LerpVector(Vector3 from, Vector3 to, float t) { return from + (to - from) * t; }
 
-// The turn from `from` to `to` repeated `times` times, for incremental rotation loops.
-Quaternion RepeatedTurn(Quaternion from, Quaternion to, float times) {
-  float angle = 0.0f;
-  Vector3 axis;
-  (to * Quaternion::Inverse(from)).ToAngleAxis(angle, axis);
-  if (angle > 180.0f) angle -= 360.0f;
-  return Quaternion::AngleAxis(angle * times, axis);
-}
-
 // Sequence time for a loop position: yoyo loops play backwards, then the ease maps the time.
 float SequenceTime(const TweenData& s, int32_t loop, float position) {
   const float d = s.duration;
@@ -37,6 +28,45 @@ float SequenceTime(const TweenData& s, int32_t loop, float position) {
   float u = position / d;
   if (s.loopType == LoopType::Yoyo && (loop & 1) != 0) u = 1.0f - u;
   return EvaluateEase(s.ease, u) * d;
+}
+
+// A place in a tween's time: loops completed and seconds into the current loop.
+struct Cursor {
+  int32_t loop;
+  float position;
+  bool finished;
+};
+
+Cursor End(const TweenData& t) { return {t.loops < 0 ? t.loop : t.loops - 1, t.duration, true}; }
+
+// Where a top-level tween is `dt` seconds on.
+Cursor Advanced(const TweenData& t, float dt) {
+  const float d = t.duration;
+  if (!(d > 0.0f)) return {t.loops < 0 ? 0 : t.loops - 1, 0.0f, true};
+  float position = t.position + dt;
+  int32_t loop = t.loop;
+  if (position >= d) {
+    const float wraps = std::floor(position / d);
+    position -= wraps * d;
+    if (!(position >= 0.0f && position < d)) position = 0.0f;
+    const float room = static_cast<float>(std::numeric_limits<int32_t>::max() - loop);
+    loop += static_cast<int32_t>(std::min(wraps, room));
+  }
+  if (t.loops >= 0 && loop >= t.loops) return End(t);
+  // Endless loops only need the parity of the count, unless each loop builds on the last.
+  if (t.loops < 0 && t.loopType != LoopType::Incremental && loop >= 2) loop &= 1;
+  return {loop, position, false};
+}
+
+// Where a nested tween is `elapsed` seconds after its start; endless loops play once.
+Cursor CursorAt(const TweenData& t, float elapsed) {
+  const float d = t.duration;
+  const int32_t loops = t.loops < 0 ? 1 : t.loops;
+  if (!(d > 0.0f) || elapsed >= d * static_cast<float>(loops)) return {loops - 1, d, true};
+  if (!(elapsed > 0.0f)) return {0, 0.0f, false};
+  const int32_t loop = std::min(static_cast<int32_t>(std::floor(elapsed / d)), loops - 1);
+  const float position = std::clamp(elapsed - static_cast<float>(loop) * d, 0.0f, d);
+  return {loop, position, false};
 }
 
 }  // namespace
@@ -49,6 +79,8 @@ uint32_t TweenStore::Create(Kind kind, float duration, Object* target) {
   } else {
     index = static_cast<uint32_t>(_tweens.size());
     _tweens.emplace_back();
+    // The free list never outgrows the pool, so freeing never allocates.
+    _freeTweens.reserve(_tweens.capacity());
   }
   TweenData& t = _tweens[index];
   t = TweenData{};
@@ -82,9 +114,24 @@ Extras& TweenStore::ExtrasOf(uint32_t index) {
     } else {
       t.extras = static_cast<uint32_t>(_extras.size());
       _extras.emplace_back();
+      if (_freeExtras.capacity() < _extras.size()) _freeExtras.reserve(_extras.size() * 2);
     }
   }
   return _extras[t.extras];
+}
+
+std::vector<Vector3>& TweenStore::NewShakePath(uint32_t index) {
+  uint32_t slot;
+  if (!_freePaths.empty()) {
+    slot = _freePaths.back();
+    _freePaths.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(_paths.size());
+    _paths.emplace_back();
+    _freePaths.reserve(_paths.capacity());
+  }
+  _tweens[index].v.shake.slot = slot;
+  return _paths[slot];
 }
 
 template <class Member, class... Args>
@@ -111,7 +158,15 @@ void TweenStore::Update(UpdateType type, float deltaTime, float unscaledDeltaTim
   _updating = true;
   // Tweens made by callbacks during this pass land in free slots or at the end; bornPass keeps
   // them waiting for the next pass either way.
+  constexpr uint32_t kLookAhead = 4;
   for (uint32_t i = 0; i < _tweens.size(); ++i) {
+    // Shake paths live apart from the tweens; fetch them early so the walk does not wait.
+    if (i + kLookAhead < _tweens.size()) {
+      const TweenData& ahead = _tweens[i + kLookAhead];
+      if (ahead.kind == Kind::ShakePosition || ahead.kind == Kind::ShakeScale) {
+        __builtin_prefetch(ahead.v.shake.path);
+      }
+    }
     const TweenData& t = _tweens[i];
     if (t.generation == 0 || t.parent != kNone || t.complete || t.updateType != type ||
         t.bornPass == pass) {
@@ -150,7 +205,7 @@ void TweenStore::Step(uint32_t index, float dt) {
   if (!t.started) Start(t, object);
   const uint32_t generation = t.generation;
   const Cursor cursor = Advanced(t, dt);
-  if (!Render(index, object, cursor)) return;
+  if (!Render(index, object, cursor.loop, cursor.position)) return;
   if (_tweens[index].hasOnUpdate) {
     Call(_tweens[index].extras, &Extras::onUpdate);
     if (!Alive(index, generation)) return;
@@ -162,7 +217,7 @@ void TweenStore::Step(uint32_t index, float dt) {
 
 void TweenStore::Start(TweenData& t, Object* object) {
   t.started = true;
-  auto* transform = static_cast<Transform*>(object);
+  auto* transform = IsTransformKind(t.kind) ? static_cast<Transform*>(object) : nullptr;
   auto& v = t.v;
   switch (t.kind) {
     case Kind::Move:
@@ -183,17 +238,24 @@ void TweenStore::Start(TweenData& t, Object* object) {
       if (t.relative) v.vec.to = v.vec.from + v.vec.to;
       break;
     case Kind::RotateFast: {
-      const Vector3 end = v.vec.to;  // shares storage with quat.from
+      const Vector3 end = v.vec.to;  // shares storage with the turn
       const Quaternion from = transform->localRotation();
-      v.quat.to = Quaternion::Euler(t.relative ? from.eulerAngles() + end : end);
-      v.quat.from = from;
+      const Quaternion to = Quaternion::Euler(t.relative ? from.eulerAngles() + end : end);
+      // The shortest turn as an axis and an angle, so each update costs one sine and cosine.
+      Quaternion delta = to * Quaternion::Inverse(from);
+      if (delta.w < 0.0f) delta = {-delta.x, -delta.y, -delta.z, -delta.w};
+      const float half = std::acos(std::clamp(delta.w, -1.0f, 1.0f));
+      const float s = std::sin(half);
+      v.turn.from = from;
+      v.turn.axis = s > 1e-6f ? Vector3(delta.x / s, delta.y / s, delta.z / s) : Vector3::up();
+      v.turn.angle = s > 1e-6f ? half * 2.0f : 0.0f;
       break;
     }
     case Kind::ShakePosition:
-      v.vec.from = transform->localPosition();
+      v.shake.from = transform->localPosition();
       break;
     case Kind::ShakeScale:
-      v.vec.from = transform->localScale();
+      v.shake.from = transform->localScale();
       break;
     case Kind::Float:
       if (t.relative) v.num.to = v.num.from + v.num.to;
@@ -207,43 +269,11 @@ void TweenStore::Start(TweenData& t, Object* object) {
   }
 }
 
-TweenStore::Cursor TweenStore::End(const TweenData& t) const {
-  return {t.loops < 0 ? t.loop : t.loops - 1, t.duration, true};
-}
-
-TweenStore::Cursor TweenStore::Advanced(const TweenData& t, float dt) const {
-  const float d = t.duration;
-  if (!(d > 0.0f)) return {t.loops < 0 ? 0 : t.loops - 1, 0.0f, true};
-  float position = t.position + dt;
-  int32_t loop = t.loop;
-  if (position >= d) {
-    const float wraps = std::floor(position / d);
-    position -= wraps * d;
-    if (!(position >= 0.0f && position < d)) position = 0.0f;
-    const float room = static_cast<float>(std::numeric_limits<int32_t>::max() - loop);
-    loop += static_cast<int32_t>(std::min(wraps, room));
-  }
-  if (t.loops >= 0 && loop >= t.loops) return End(t);
-  // Endless loops only need the parity of the count, unless each loop builds on the last.
-  if (t.loops < 0 && t.loopType != LoopType::Incremental && loop >= 2) loop &= 1;
-  return {loop, position, false};
-}
-
-TweenStore::Cursor TweenStore::At(const TweenData& t, float elapsed) const {
-  const float d = t.duration;
-  const int32_t loops = t.loops < 0 ? 1 : t.loops;
-  if (!(d > 0.0f) || elapsed >= d * static_cast<float>(loops)) return {loops - 1, d, true};
-  if (!(elapsed > 0.0f)) return {0, 0.0f, false};
-  const int32_t loop = std::min(static_cast<int32_t>(std::floor(elapsed / d)), loops - 1);
-  const float position = std::clamp(elapsed - static_cast<float>(loop) * d, 0.0f, d);
-  return {loop, position, false};
-}
-
-bool TweenStore::Render(uint32_t index, Object* object, Cursor cursor) {
+bool TweenStore::Render(uint32_t index, Object* object, int32_t loop, float position) {
   TweenData& t = _tweens[index];
-  if (t.kind == Kind::Sequence) return MoveSequence(index, cursor);
-  t.loop = cursor.loop;
-  t.position = cursor.position;
+  if (t.kind == Kind::Sequence) return MoveSequence(index, loop, position);
+  t.loop = loop;
+  t.position = position;
   return ApplyLeaf(index, object);
 }
 
@@ -254,7 +284,7 @@ bool TweenStore::ApplyLeaf(uint32_t index, Object* object) {
   if (t.loopType == LoopType::Yoyo && (t.loop & 1) != 0) u = 1.0f - u;
   const float e = EvaluateEase(t.ease, u);
   const float k = t.loopType == LoopType::Incremental ? static_cast<float>(t.loop) : 0.0f;
-  auto* transform = static_cast<Transform*>(object);
+  auto* transform = IsTransformKind(t.kind) ? static_cast<Transform*>(object) : nullptr;
   const auto& v = t.v;
   switch (t.kind) {
     case Kind::Move:
@@ -270,9 +300,10 @@ bool TweenStore::ApplyLeaf(uint32_t index, Object* object) {
       transform->SetLocalRotation(Quaternion::Euler(LerpVector(v.vec.from, v.vec.to, e + k)));
       return true;
     case Kind::RotateFast: {
-      Quaternion q = Quaternion::SlerpUnclamped(v.quat.from, v.quat.to, e);
-      if (k > 0.0f) q = RepeatedTurn(v.quat.from, v.quat.to, k) * q;
-      transform->SetLocalRotation(q);
+      const float half = v.turn.angle * (e + k) * 0.5f;
+      const float s = std::sin(half);
+      const Vector3 a = v.turn.axis;
+      transform->SetLocalRotation(Quaternion(a.x * s, a.y * s, a.z * s, std::cos(half)) * v.turn.from);
       return true;
     }
     case Kind::Jump: {
@@ -285,15 +316,15 @@ bool TweenStore::ApplyLeaf(uint32_t index, Object* object) {
     }
     case Kind::ShakePosition:
     case Kind::ShakeScale: {
-      const std::vector<Vector3>& path = _extras[t.extras].path;
-      const size_t segments = path.size() - 1;
+      const Vector3* path = v.shake.path;
+      const uint32_t segments = v.shake.segments;
       const float s = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(segments);
-      const size_t i = std::min(static_cast<size_t>(s), segments - 1);
+      const uint32_t i = std::min(static_cast<uint32_t>(s), segments - 1);
       const Vector3 offset = Vector3::LerpUnclamped(path[i], path[i + 1], s - static_cast<float>(i));
       if (t.kind == Kind::ShakePosition) {
-        transform->SetLocalPosition(v.vec.from + offset);
+        transform->SetLocalPosition(v.shake.from + offset);
       } else {
-        transform->SetLocalScale(v.vec.from + offset);
+        transform->SetLocalScale(v.shake.from + offset);
       }
       return true;
     }
@@ -315,13 +346,13 @@ bool TweenStore::ApplyLeaf(uint32_t index, Object* object) {
   return true;
 }
 
-bool TweenStore::MoveSequence(uint32_t index, Cursor cursor) {
+bool TweenStore::MoveSequence(uint32_t index, int32_t loop, float position) {
   const uint32_t generation = _tweens[index].generation;
   // Each loop boundary crossed finishes the loop; restart loops then rewind the children. A
   // jump over many loops plays only the last boundaries.
-  for (int crossed = 0; _tweens[index].loop < cursor.loop; ++crossed) {
+  for (int crossed = 0; _tweens[index].loop < loop; ++crossed) {
     TweenData& s = _tweens[index];
-    if (crossed == 2) s.loop = cursor.loop - 1;
+    if (crossed == 2) s.loop = loop - 1;
     if (!RenderSequenceTime(index, SequenceTime(s, s.loop, s.duration))) return false;
     TweenData& next = _tweens[index];
     ++next.loop;
@@ -332,8 +363,8 @@ bool TweenStore::MoveSequence(uint32_t index, Cursor cursor) {
     }
   }
   TweenData& s = _tweens[index];
-  s.loop = cursor.loop;
-  s.position = cursor.position;
+  s.loop = loop;
+  s.position = position;
   return RenderSequenceTime(index, SequenceTime(s, s.loop, s.position));
 }
 
@@ -382,8 +413,8 @@ bool TweenStore::RenderChild(uint32_t sequence, const SequenceItem& item, float 
     elapsed = 0.0f;
   }
   if (!c.started) Start(c, object);
-  const Cursor cursor = At(c, elapsed);
-  if (Render(item.index, object, cursor) && _tweens[item.index].hasOnUpdate) {
+  const Cursor cursor = CursorAt(c, elapsed);
+  if (Render(item.index, object, cursor.loop, cursor.position) && _tweens[item.index].hasOnUpdate) {
     Call(_tweens[item.index].extras, &Extras::onUpdate);
   }
   if (forward && cursor.finished && Alive(item.index, item.generation) &&
@@ -439,7 +470,8 @@ void TweenStore::Complete(uint32_t index) {
   t.delayLeft = 0.0f;
   t.touched = true;
   if (!t.started) Start(t, object);
-  if (!Render(index, object, End(t))) return;
+  const Cursor end = End(t);
+  if (!Render(index, object, end.loop, end.position)) return;
   if (!FinishLoops(index)) return;
   if (_tweens[index].autoKill) Free(index, true);
 }
@@ -553,6 +585,10 @@ void TweenStore::Free(uint32_t index, bool callOnKill) {
   std::function<void()> onKill;
   if (callOnKill && t.hasOnKill) onKill = std::move(_extras[t.extras].onKill);
   if (t.extras != kNone) ReleaseExtras(t.extras);
+  if (t.kind == Kind::ShakePosition || t.kind == Kind::ShakeScale) {
+    _paths[t.v.shake.slot].clear();
+    _freePaths.push_back(t.v.shake.slot);
+  }
   t.generation = 0;
   t.extras = kNone;
   t.target.Reset();
@@ -577,7 +613,6 @@ void TweenStore::ReleaseExtras(uint32_t extras) {
   e.onKill = nullptr;
   e.setFloat = nullptr;
   e.setColor = nullptr;
-  e.path.clear();
   e.items.clear();
   e.lastStart = 0.0f;
   e.prevTime = -1.0f;

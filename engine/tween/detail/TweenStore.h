@@ -1,7 +1,8 @@
 #pragma once
 // Engine-internal storage and playback of tweens. Tweens live in one pooled vector of small
-// structs walked once per tween phase; what few tweens need (callbacks, setters, shake paths,
-// sequence timelines) lives in a separate pool of extras that the walk touches only for them.
+// structs walked once per tween phase; what few tweens need (callbacks, setters, sequence
+// timelines) lives in a separate pool of extras that the walk touches only for them, and shake
+// paths in a pool of their own.
 // Nothing here allocates while tweens play: freed slots and extras keep their capacity for reuse.
 //
 // Callbacks may make, kill or complete any tween, their own included, so playback holds slot
@@ -60,7 +61,6 @@ struct Extras {
   std::function<void()> onKill;
   std::function<void(float)> setFloat;
   std::function<void(engine::Color)> setColor;
-  std::vector<Vector3> path;          // shake offsets, first and last zero
   std::vector<SequenceItem> items;    // sorted by start time
   float lastStart = 0.0f;             // where Join places the next tween
   float prevTime = -1.0f;             // sequence time rendered last; -1 before a loop's first
@@ -94,8 +94,8 @@ struct TweenData {
   bool hasOnUpdate = false;
   bool hasOnComplete = false;
   bool hasOnKill = false;
-  // Only the member for `kind` is meaningful. Rotations keep their end Euler angles in vec.to
-  // until they start.
+  // Only the member for `kind` is meaningful. Fast rotations keep their end Euler angles in
+  // vec.to until they start, then the shortest turn from the start as an axis and an angle.
   union Payload {
     float raw[8];
     struct {
@@ -106,8 +106,15 @@ struct TweenData {
     } vec;
     struct {
       Quaternion from;
-      Quaternion to;
-    } quat;
+      Vector3 axis;  // unit
+      float angle;   // radians, 0..pi
+    } turn;
+    struct {
+      Vector3 from;
+      const Vector3* path;  // segments + 1 offsets in the path pool, first and last zero
+      uint32_t segments;
+      uint32_t slot;        // in the path pool
+    } shake;
     struct {
       engine::Color from;
       engine::Color to;
@@ -138,6 +145,8 @@ class TweenStore {
   TweenData* Find(uint32_t index, uint32_t generation);
   TweenData& At(uint32_t index) { return _tweens[index]; }
   Extras& ExtrasOf(uint32_t index);
+  // An empty path for a fresh shake tween to fill; the tween keeps the slot until it is freed.
+  std::vector<Vector3>& NewShakePath(uint32_t index);
 
   // One tween phase of `type`: advances every top-level tween of that type.
   void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
@@ -153,12 +162,6 @@ class TweenStore {
   size_t activeCount() const { return _active; }
 
  private:
-  struct Cursor {
-    int32_t loop;
-    float position;
-    bool finished;
-  };
-
   bool Alive(uint32_t index, uint32_t generation) const {
     return index < _tweens.size() && _tweens[index].generation == generation;
   }
@@ -166,13 +169,11 @@ class TweenStore {
   // The live target (nullptr for none), or false when the target is gone.
   bool ResolveTarget(const TweenData& t, Object*& object) const;
   void Start(TweenData& t, Object* object);
-  Cursor Advanced(const TweenData& t, float dt) const;
-  Cursor At(const TweenData& t, float elapsed) const;
-  Cursor End(const TweenData& t) const;
-  // Moves the tween to `cursor` and applies its value. False if the tween died meanwhile.
-  bool Render(uint32_t index, Object* object, Cursor cursor);
+  // Moves the tween to `loop` (loops completed) and `position` (seconds into that loop) and
+  // applies its value. False if the tween died meanwhile.
+  bool Render(uint32_t index, Object* object, int32_t loop, float position);
   bool ApplyLeaf(uint32_t index, Object* object);
-  bool MoveSequence(uint32_t index, Cursor cursor);
+  bool MoveSequence(uint32_t index, int32_t loop, float position);
   bool RenderSequenceTime(uint32_t index, float time);
   bool RenderChild(uint32_t sequence, const SequenceItem& item, float local, bool forward);
   void Rewind(uint32_t index);
@@ -189,6 +190,9 @@ class TweenStore {
   // A deque so that a callback running from one entry survives others being added.
   std::deque<Extras> _extras;
   std::vector<uint32_t> _freeExtras;
+  // Shakes only, so a path slot always comes back with room for the next shake.
+  std::vector<std::vector<Vector3>> _paths;
+  std::vector<uint32_t> _freePaths;
   uint32_t _pass = 0;
   bool _updating = false;
   size_t _active = 0;

@@ -207,11 +207,17 @@ TEST_F(AnimatorTest, AnEventHandlerMaySwitchStateOrDestroyTheAnimator) {
   Frames(1);
   EXPECT_EQ(animator.currentStateName(), "Idle");
 
+  // Destroyed by its first event: no event follows once the object is gone.
   GameObject& doomed = GameObject::Create("Doomed");
   Animator& other = doomed.AddComponent<Animator>(TrayController());
   other.Play("Death");
-  other.animationEvent.Subscribe([&](const std::string&) { DestroyImmediate(doomed); });
-  Frames(2);
+  int heard = 0;
+  other.animationEvent.Subscribe([&](const std::string&) {
+    ++heard;
+    Destroy(doomed);
+  });
+  Frames(8);
+  EXPECT_EQ(heard, 1);
   EXPECT_EQ(FindObjectsOfType<Animator>().size(), 1u);
 }
 
