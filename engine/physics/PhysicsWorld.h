@@ -76,7 +76,7 @@ class PhysicsWorld final : public EngineService {
   // Transient: do not keep.
   static PhysicsWorld* Current();
   // The world of the running engine if one was created, else nullptr.
-  static PhysicsWorld* Find();
+  static PhysicsWorld* Find() { return s_current; }
 
   const PhysicsSettings& settings() const;
   // Changing cellSize rebuilds the broadphase.
@@ -95,6 +95,8 @@ class PhysicsWorld final : public EngineService {
   detail::PhysicsScene& scene() { return *_scene; }
 
  private:
+  // One engine runs at a time and owns at most one world; queries reach it without a lookup.
+  static inline PhysicsWorld* s_current = nullptr;
   std::unique_ptr<detail::PhysicsScene> _scene;
 };
 

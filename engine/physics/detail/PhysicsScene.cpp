@@ -52,7 +52,7 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
     if (!(_proxies[slot].flags & kAlive)) continue;
     _data[slot].cells = _grid.RangeOf(_proxies[slot].aabb);
-    _grid.Insert(slot, _data[slot].cells);
+    _grid.Insert(slot, _data[slot].cells, _proxies[slot].aabb);
   }
 }
 
@@ -88,6 +88,7 @@ void PhysicsScene::Register(Collider& collider) {
   ProxyData& d = _data[slot];
   d = ProxyData{};
   d.collider = &collider;
+  d.object = &collider.gameObject();
   d.serial = ++_serial == 0 ? ++_serial : _serial;
   d.instanceId = collider.GetInstanceID();
   _tracking[slot].transform = &collider.transform();
@@ -96,7 +97,7 @@ void PhysicsScene::Register(Collider& collider) {
   p.stamp = 0;
   d.ancestry = Ancestry(collider.transform());
   Place(slot);
-  _grid.Insert(slot, _data[slot].cells);
+  _grid.Insert(slot, _data[slot].cells, _proxies[slot].aabb);
   ResolveBody(slot);
 }
 
@@ -113,7 +114,7 @@ void PhysicsScene::Unregister(Collider& collider) {
 }
 
 void PhysicsScene::MarkShapeDirty(const Collider& collider) {
-  if (collider._proxy != Collider::kNoProxy) _data[collider._proxy].shapeDirty = true;
+  if (collider._proxy != Collider::kNoProxy) _tracking[collider._proxy].shapeDirty = true;
 }
 
 void PhysicsScene::SetTrigger(const Collider& collider, bool trigger) {
@@ -190,17 +191,32 @@ void PhysicsScene::Place(uint32_t slot) {
   ProxyData& d = _data[slot];
   const Collider& c = *d.collider;
   Transform& t = *_tracking[slot].transform;
-  const LocalShape local =
-      LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
-  d.shape = MakeWorldShape(local, t.localToWorldMatrix(), t.rotation());
-  _proxies[slot].aabb = ComputeAabb(d.shape);
-  d.cells = _grid.RangeOf(_proxies[slot].aabb);
-  _tracking[slot].version = t.changeVersion();
-  d.shapeDirty = false;
-  if (_hasOccupied) {
-    Encapsulate(_occupied, _proxies[slot].aabb);
+  const Matrix4x4& m = t.localToWorldMatrix();
+  const float basis[9] = {m.m[0], m.m[1], m.m[2], m.m[4], m.m[5], m.m[6], m.m[8], m.m[9], m.m[10]};
+  const Vector3 origin(m.m[12], m.m[13], m.m[14]);
+  Proxy& p = _proxies[slot];
+  if (!_tracking[slot].shapeDirty && (p.flags & kPlaced) && std::equal(basis, basis + 9, d.basis)) {
+    // Only moved: carrying a tray column along is a translation, and so is most movement.
+    const Vector3 delta = origin - d.origin;
+    d.shape.center += delta;
+    p.aabb.min += delta;
+    p.aabb.max += delta;
   } else {
-    _occupied = _proxies[slot].aabb;
+    const LocalShape local =
+        LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
+    d.shape = MakeWorldShape(local, m, t.rotation());
+    p.aabb = ComputeAabb(d.shape);
+    std::copy(basis, basis + 9, d.basis);
+    p.flags |= kPlaced;
+  }
+  d.origin = origin;
+  d.cells = _grid.RangeOf(p.aabb);
+  _tracking[slot].version = t.changeVersion();
+  _tracking[slot].shapeDirty = false;
+  if (_hasOccupied) {
+    Encapsulate(_occupied, p.aabb);
+  } else {
+    _occupied = p.aabb;
     _hasOccupied = true;
   }
 }
@@ -214,18 +230,21 @@ void PhysicsScene::Refresh(uint32_t slot) {
   }
   const CellRange old = d.cells;
   Place(slot);
-  if (!(d.cells == old)) {
-    _grid.Remove(slot, old);
-    _grid.Insert(slot, d.cells);
-  }
+  _grid.Move(slot, old, d.cells, _proxies[slot].aabb);
 }
 
 void PhysicsScene::SyncProxies() {
+  // Every collider's transform is asked whether it moved; the transforms live all over the heap,
+  // so the next ones are fetched while this one is compared.
+  constexpr size_t kAhead = 32;
   const size_t n = _tracking.size();
-  for (uint32_t slot = 0; slot < n; ++slot) {
+  for (size_t slot = 0; slot < n; ++slot) {
+    if (slot + kAhead < n && _tracking[slot + kAhead].transform != nullptr) {
+      __builtin_prefetch(_tracking[slot + kAhead].transform);
+    }
     const Tracking& t = _tracking[slot];
     if (t.transform == nullptr) continue;
-    if (t.transform->changeVersion() != t.version || _data[slot].shapeDirty) Refresh(slot);
+    if (t.transform->changeVersion() != t.version || t.shapeDirty) Refresh(static_cast<uint32_t>(slot));
   }
 }
 
@@ -291,8 +310,10 @@ void PhysicsScene::ResolveGround(float dt) {
       t.SetPosition(position + Vector3(0.0f, lift, 0.0f));
       for (uint32_t slot : rb->_proxies) {
         Translate(_data[slot].shape, Vector3(0.0f, lift, 0.0f));
+        _data[slot].origin.y += lift;
         _proxies[slot].aabb.min.y += lift;
         _proxies[slot].aabb.max.y += lift;
+        _grid.Move(slot, _data[slot].cells, _data[slot].cells, _proxies[slot].aabb);
         _tracking[slot].version = _tracking[slot].transform->changeVersion();
       }
       rb->_writtenVersion = t.changeVersion();
@@ -328,20 +349,19 @@ void PhysicsScene::FindPairs() {
     _proxies[a].stamp = stamp;
     const Aabb box = _proxies[a].aabb;
     const bool triggerA = (_proxies[a].flags & kTrigger) != 0;
-    const uint32_t ignoreA = _ignoreLayers[da.collider->gameObject().layer() & 31];
-    _grid.Visit(da.cells, [&](uint32_t b) {
+    const uint32_t ignoreA = _ignoreLayers[da.object->layer() & 31];
+    _grid.Visit(da.cells, [&](uint32_t b, const Aabb& boxB) {
+      if (!boxB.Overlaps(box)) return;
       Proxy& pb = _proxies[b];
       if (pb.stamp == stamp) return;
       pb.stamp = stamp;
-      if (!pb.aabb.Overlaps(box)) return;
       if (!triggerA && !(pb.flags & kTrigger)) return;
       const ProxyData& db = _data[b];
       if (pb.flags & kHasBody) {
         if (db.body == da.body || b < a) return;  // same body, or found from b's side
       }
-      if (db.collider->IsDestroyPending()) return;
-      if (ignoreA & (1u << (db.collider->gameObject().layer() & 31))) return;
-      if (!detail::Overlap(da.shape, db.shape)) return;
+      if (ignoreA & (1u << (db.object->layer() & 31))) return;
+      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
       const bool aOlder = da.instanceId < db.instanceId;
       Pair pair;
       pair.a = aOlder ? a : b;
@@ -379,14 +399,28 @@ void PhysicsScene::DiffPairs() {
   _pairs.swap(_found);
 }
 
-void PhysicsScene::SendTo(GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
-                          uint32_t otherSerial) {
-  // Index loop and a validity check per call: a callback may add or destroy components, or end
-  // the pair by switching a collider off.
-  for (size_t i = 0; Valid(self, selfSerial) && Valid(other, otherSerial); ++i) {
-    const auto& components = object.components();
-    if (i >= components.size()) break;
-    auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+void PhysicsScene::Receivers::Refresh(const GameObject& object) {
+  const auto& list = object.components();
+  bool same = list.size() == components.size();
+  for (size_t i = 0; same && i < list.size(); ++i) {
+    same = components[i] == Ref<Component>(list[i].get()).Key();
+  }
+  if (same) return;
+  components.clear();
+  behaviours.clear();
+  for (const auto& c : list) {
+    components.push_back(Ref<Component>(c.get()).Key());
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
+  }
+}
+
+void PhysicsScene::SendTo(Receivers& receivers, GameObject& object, EventKind kind, uint32_t self,
+                          uint32_t selfSerial, uint32_t other, uint32_t otherSerial) {
+  receivers.Refresh(object);
+  // A validity check per call: a callback may destroy behaviours or end the pair by switching a
+  // collider off. Behaviours added meanwhile hear from the next event on.
+  for (size_t i = 0; i < receivers.behaviours.size() && Valid(self, selfSerial) && Valid(other, otherSerial); ++i) {
+    Behaviour* behaviour = receivers.behaviours[i].get();
     if (behaviour == nullptr || behaviour->IsDestroyPending()) continue;
     Collider& otherCollider = *_data[other].collider;
     try {
@@ -412,12 +446,20 @@ void PhysicsScene::SendTo(GameObject& object, EventKind kind, uint32_t self, uin
 bool PhysicsScene::DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
                                uint32_t otherSerial) {
   if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return false;
-  GameObject& object = _data[self].collider->gameObject();
-  SendTo(object, kind, self, selfSerial, other, otherSerial);
+  // The cached receivers live in the slot; a callback may grow the slot table, so they are
+  // looked up again for each object.
+  GameObject& object = *_data[self].object;
+  {
+    Receivers receivers = std::move(_data[self].own);
+    SendTo(receivers, object, kind, self, selfSerial, other, otherSerial);
+    if (Valid(self, selfSerial)) _data[self].own = std::move(receivers);
+  }
   if (!Valid(self, selfSerial)) return false;
   Rigidbody* body = _data[self].body;
   if (body != nullptr && &body->gameObject() != &object) {
-    SendTo(body->gameObject(), kind, self, selfSerial, other, otherSerial);
+    Receivers receivers = std::move(_data[self].ofBody);
+    SendTo(receivers, body->gameObject(), kind, self, selfSerial, other, otherSerial);
+    if (Valid(self, selfSerial)) _data[self].ofBody = std::move(receivers);
   }
   return true;
 }
@@ -451,8 +493,7 @@ void PhysicsScene::Step(float dt) {
 
 bool PhysicsScene::Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const {
   if (!includeTriggers && (_proxies[slot].flags & kTrigger)) return false;
-  const Collider* c = _data[slot].collider;
-  return !c->IsDestroyPending() && mask.Contains(c->gameObject().layer());
+  return mask.Contains(_data[slot].object->layer());
 }
 
 CellRange PhysicsScene::ClipToOccupied(CellRange range) const {
@@ -468,42 +509,71 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
                                              LayerMask mask, QueryTriggerInteraction triggers) {
   const float length = direction.magnitude();
   if (!_hasOccupied || !(maxDistance >= 0.0f) || length < 1e-12f || !(radius >= 0.0f)) return std::nullopt;
-  const Vector3 dir = direction / length;
-  const bool includeTriggers = triggers == QueryTriggerInteraction::Collide ||
-                               (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
-  // Only the part of the path inside the occupied region can touch anything.
-  float tStart;
-  float tEnd;
-  if (!RayAabb(_occupied, origin, dir, radius, maxDistance, tStart, &tEnd)) return std::nullopt;
-  if (tEnd < tStart) return std::nullopt;
-
+  CastQuery q;
+  q.origin = origin;
+  q.dir = direction / length;
+  q.ray = RayInverse(q.dir);
+  q.radius = radius;
+  q.mask = mask;
+  q.includeTriggers = triggers == QueryTriggerInteraction::Collide ||
+                      (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   const float cell = _grid.cellSize();
-  const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z) * (tEnd - tStart);
-  const int segments = static_cast<int>(std::clamp(std::ceil(flat / cell), 1.0f, 65536.0f));
-  const float step = (tEnd - tStart) / static_cast<float>(segments);
+  const float flatPerUnit = std::sqrt(q.dir.x * q.dir.x + q.dir.z * q.dir.z);
+  if (std::isfinite(maxDistance) && flatPerUnit * maxDistance < 16.0f * cell) {
+    q.tStart = 0.0f;
+    q.tEnd = maxDistance;
+  } else {
+    // A long path is cut to the part inside the occupied region, the only part that can touch.
+    if (!RayAabb(_occupied, origin, q.ray, radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
+      return std::nullopt;
+    }
+  }
+  const float flat = flatPerUnit * (q.tEnd - q.tStart);
+  q.segments = flat < cell ? 1 : static_cast<int>(std::min(flat / cell, 65535.0f)) + 1;
+
+  CastHit hit;
+  uint32_t slot;
+  if (!Search(q, false, hit, slot)) return std::nullopt;
+  // Colliders being destroyed are rare; only when one is the nearest is the search repeated
+  // without them.
+  if (_data[slot].collider->IsDestroyPending() && !Search(q, true, hit, slot)) return std::nullopt;
+  RaycastHit result;
+  result.collider = _data[slot].collider;
+  result.point = hit.point;
+  result.normal = hit.normal;
+  result.distance = hit.distance;
+  return result;
+}
+
+bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestHit, uint32_t& bestSlot) {
+  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
   const uint32_t stamp = NextStamp();
-  float best = tEnd;
-  uint32_t bestSlot = 0;
+  const Vector3 inflate(q.radius, q.radius, q.radius);
+  float best = q.tEnd;
   bool found = false;
-  CastHit bestHit{};
-  for (int k = 0; k < segments; ++k) {
-    const float s0 = tStart + step * static_cast<float>(k);
+  for (int k = 0; k < q.segments; ++k) {
+    const float s0 = q.tStart + step * static_cast<float>(k);
     if (found && best < s0) break;
-    const float s1 = k + 1 == segments ? tEnd : s0 + step;
-    const Vector3 p0 = origin + dir * s0;
-    const Vector3 p1 = origin + dir * s1;
-    const CellRange range = _grid.RangeOf(std::min(p0.x, p1.x) - radius, std::min(p0.z, p1.z) - radius,
-                                          std::max(p0.x, p1.x) + radius, std::max(p0.z, p1.z) + radius);
-    _grid.Visit(range, [&](uint32_t slot) {
+    const float s1 = k + 1 == q.segments ? q.tEnd : s0 + step;
+    const Vector3 p0 = q.origin + q.dir * s0;
+    const Vector3 p1 = q.origin + q.dir * s1;
+    const Aabb swept{Vector3::Min(p0, p1) - inflate, Vector3::Max(p0, p1) + inflate};
+    const CellRange range = _grid.RangeOf(swept.min.x, swept.min.z, swept.max.x, swept.max.z);
+    _grid.Visit(range, [&](uint32_t slot, const Aabb& box) {
+      // Outside this piece of the path a proxy may still be met by a later piece: stamp it
+      // only once it is tested for real.
+      if (!box.Overlaps(swept)) return;
       Proxy& p = _proxies[slot];
       if (p.stamp == stamp) return;
       p.stamp = stamp;
       float enter;
-      if (!RayAabb(p.aabb, origin, dir, radius, best, enter)) return;
-      if (!Accepts(slot, mask, includeTriggers)) return;
+      if (!RayAabb(box, q.origin, q.ray, q.radius, best, enter)) return;
+      if (!Accepts(slot, q.mask, q.includeTriggers)) return;
+      if (skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
       CastHit hit;
-      if (!detail::Cast(_data[slot].shape, origin, dir, radius, best, hit)) return;
-      if (found && (hit.distance > best || (hit.distance == best && _data[slot].instanceId > _data[bestSlot].instanceId))) {
+      if (!detail::Cast(_data[slot].shape, q.origin, q.dir, q.radius, best, hit)) return;
+      if (found && (hit.distance > best ||
+                    (hit.distance == best && _data[slot].instanceId > _data[bestSlot].instanceId))) {
         return;
       }
       found = true;
@@ -512,13 +582,7 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
       bestHit = hit;
     });
   }
-  if (!found) return std::nullopt;
-  RaycastHit result;
-  result.collider = _data[bestSlot].collider;
-  result.point = bestHit.point;
-  result.normal = bestHit.normal;
-  result.distance = bestHit.distance;
-  return result;
+  return found;
 }
 
 void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTriggerInteraction triggers,
@@ -530,11 +594,12 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
   const Aabb box = ComputeAabb(query);
   const CellRange range = ClipToOccupied(_grid.RangeOf(box.min.x, box.min.z, box.max.x, box.max.z));
   const uint32_t stamp = NextStamp();
-  _grid.Visit(range, [&](uint32_t slot) {
+  _grid.Visit(range, [&](uint32_t slot, const Aabb& boxS) {
+    if (!boxS.Overlaps(box)) return;
     Proxy& p = _proxies[slot];
     if (p.stamp == stamp) return;
     p.stamp = stamp;
-    if (!p.aabb.Overlaps(box) || !Accepts(slot, mask, includeTriggers)) return;
+    if (!Accepts(slot, mask, includeTriggers) || _data[slot].collider->IsDestroyPending()) return;
     if (detail::Overlap(query, _data[slot].shape)) out.push_back(_data[slot].collider);
   });
   std::sort(out.begin(), out.end(),

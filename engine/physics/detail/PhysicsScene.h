@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -53,7 +55,7 @@ class PhysicsScene {
   size_t pairCount() const { return _pairs.size(); }
 
  private:
-  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4 };
+  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8 };
   // Read for every candidate of every query: kept small and together.
   struct Proxy {
     Aabb aabb;
@@ -64,16 +66,28 @@ class PhysicsScene {
   struct Tracking {
     Transform* transform = nullptr;
     uint64_t version = 0;
+    bool shapeDirty = false;
+  };
+  // The behaviours of one object that trigger messages go to, kept while its component list is
+  // unchanged (compared by handle, so a component replaced at the same address is noticed).
+  struct Receivers {
+    std::vector<uint64_t> components;
+    std::vector<Ref<Behaviour>> behaviours;
+    void Refresh(const GameObject& object);
   };
   struct ProxyData {
     Collider* collider = nullptr;
+    GameObject* object = nullptr;
     Rigidbody* body = nullptr;
     WorldShape shape;
     CellRange cells;
+    float basis[9] = {};  // rotation and scale part of the transform the shape was built from
+    Vector3 origin;       // and its translation
     uint64_t ancestry = 0;
     uint32_t serial = 0;  // 0 when the slot is free
     int32_t instanceId = 0;
-    bool shapeDirty = false;
+    Receivers own;
+    Receivers ofBody;
   };
   struct Pair {
     uint64_t key;  // older collider's instance id in the high half
@@ -83,6 +97,17 @@ class PhysicsScene {
     uint32_t serialB;
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit };
+  struct CastQuery {
+    Vector3 origin;
+    Vector3 dir;
+    RayInverse ray{Vector3::up()};
+    float radius = 0.0f;
+    LayerMask mask;
+    bool includeTriggers = true;
+    float tStart = 0.0f;
+    float tEnd = 0.0f;
+    int segments = 1;
+  };
   struct Event {
     EventKind kind;
     Pair pair;
@@ -101,9 +126,10 @@ class PhysicsScene {
   void DiffPairs();
   void Deliver();
   bool DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other, uint32_t otherSerial);
-  void SendTo(GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
-              uint32_t otherSerial);
+  void SendTo(Receivers& receivers, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial,
+              uint32_t other, uint32_t otherSerial);
   bool Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const;
+  bool Search(const CastQuery& q, bool skipDestroyed, CastHit& hit, uint32_t& slot);
   CellRange ClipToOccupied(CellRange range) const;
 
   PhysicsSettings _settings;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr float kParallel = 1e-12f;
 
+// Component i of a vector; with a constant i the compiler folds it to a plain member access.
+inline float At(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline void Set(Vector3& v, int i, float value) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = value; }
+
 float Dot(Vector3 a, Vector3 b) { return Vector3::Dot(a, b); }
 
 Vector3 ClosestOnSegment(Vector3 p, Vector3 a, Vector3 b) {
@@ -86,12 +90,15 @@ bool SegmentHitsBox(Vector3 p0, Vector3 p1, Vector3 h) {
   float t0 = 0.0f;
   float t1 = 1.0f;
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) <= kParallel) {
-      if (p0[i] < -h[i] || p0[i] > h[i]) return false;
+    const float di = At(d, i);
+    const float pi = At(p0, i);
+    const float hi = At(h, i);
+    if (std::fabs(di) <= kParallel) {
+      if (pi < -hi || pi > hi) return false;
       continue;
     }
-    float a = (-h[i] - p0[i]) / d[i];
-    float b = (h[i] - p0[i]) / d[i];
+    float a = (-hi - pi) / di;
+    float b = (hi - pi) / di;
     if (a > b) std::swap(a, b);
     t0 = std::max(t0, a);
     t1 = std::min(t1, b);
@@ -242,13 +249,15 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
   float tExit = maxDistance;
   int entryAxis = -1;
   for (int i = 0; i < 3; ++i) {
-    const float e = h[i] + radius;
-    if (std::fabs(d[i]) <= kParallel) {
-      if (o[i] < -e || o[i] > e) return false;
+    const float e = At(h, i) + radius;
+    const float oi = At(o, i);
+    const float di = At(d, i);
+    if (std::fabs(di) <= kParallel) {
+      if (oi < -e || oi > e) return false;
       continue;
     }
-    float t1 = (-e - o[i]) / d[i];
-    float t2 = (e - o[i]) / d[i];
+    float t1 = (-e - oi) / di;
+    float t2 = (e - oi) / di;
     if (t1 > t2) std::swap(t1, t2);
     if (t1 > tEnter) {
       tEnter = t1;
@@ -262,7 +271,7 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
   Vector3 p = o + d * tEnter;
   int outside = 0;
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(p[i]) > h[i]) ++outside;
+    if (std::fabs(At(p, i)) > At(h, i)) ++outside;
   }
   float t = tEnter;
   if (entryAxis < 0 && outside < 2) return false;
@@ -273,13 +282,13 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
     for (int k = 0; k < 3; ++k) {
       const int i = (k + 1) % 3;
       const int j = (k + 2) % 3;
-      if (std::fabs(p[i]) <= h[i] || std::fabs(p[j]) <= h[j]) continue;
+      if (std::fabs(At(p, i)) <= At(h, i) || std::fabs(At(p, j)) <= At(h, j)) continue;
       Vector3 a;
-      a[i] = std::copysign(h[i], p[i]);
-      a[j] = std::copysign(h[j], p[j]);
-      a[k] = -h[k];
+      Set(a, i, std::copysign(At(h, i), At(p, i)));
+      Set(a, j, std::copysign(At(h, j), At(p, j)));
+      Set(a, k, -At(h, k));
       Vector3 b = a;
-      b[k] = h[k];
+      Set(b, k, At(h, k));
       float te;
       if (RayCapsule(o, d, a, b, radius, best, te)) {
         best = te;
@@ -292,7 +301,7 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
   }
   const Vector3 q = ClampToBox(p, h);
   Vector3 n = radius > 0.0f ? (p - q).normalized() : Vector3::zero();
-  if (n.sqrMagnitude() == 0.0f && entryAxis >= 0) n[entryAxis] = d[entryAxis] > 0.0f ? -1.0f : 1.0f;
+  if (n.sqrMagnitude() == 0.0f && entryAxis >= 0) Set(n, entryAxis, At(d, entryAxis) > 0.0f ? -1.0f : 1.0f);
   hit.distance = t;
   hit.point = ToWorld(box, q);
   hit.normal = ToWorldDir(box, n);
@@ -337,18 +346,22 @@ WorldShape MakeWorldShape(const LocalShape& local, const Matrix4x4& m, const Qua
 Aabb ComputeAabb(const WorldShape& s) {
   Vector3 e;
   switch (s.kind) {
-    case ShapeKind::Box:
-      for (int j = 0; j < 3; ++j) {
-        e[j] = std::fabs(s.axis[0][j]) * s.half.x + std::fabs(s.axis[1][j]) * s.half.y +
-               std::fabs(s.axis[2][j]) * s.half.z;
-      }
+    case ShapeKind::Box: {
+      const Vector3 a = s.axis[0] * s.half.x;
+      const Vector3 b = s.axis[1] * s.half.y;
+      const Vector3 c = s.axis[2] * s.half.z;
+      e = Vector3(std::fabs(a.x) + std::fabs(b.x) + std::fabs(c.x), std::fabs(a.y) + std::fabs(b.y) + std::fabs(c.y),
+                  std::fabs(a.z) + std::fabs(b.z) + std::fabs(c.z));
       break;
+    }
     case ShapeKind::Sphere:
       e = Vector3(s.radius, s.radius, s.radius);
       break;
-    case ShapeKind::Capsule:
-      for (int j = 0; j < 3; ++j) e[j] = std::fabs(s.axis[0][j]) * s.halfSegment + s.radius;
+    case ShapeKind::Capsule: {
+      const Vector3 a = s.axis[0] * s.halfSegment;
+      e = Vector3(std::fabs(a.x) + s.radius, std::fabs(a.y) + s.radius, std::fabs(a.z) + s.radius);
       break;
+    }
   }
   return {s.center - e, s.center + e};
 }
@@ -416,20 +429,28 @@ bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, fl
   return false;
 }
 
-bool RayAabb(const Aabb& box, Vector3 origin, Vector3 dir, float inflate, float maxDistance, float& tEnter,
-             float* tExit) {
+RayInverse::RayInverse(Vector3 d) {
+  for (int i = 0; i < 3; ++i) {
+    const float di = At(d, i);
+    parallel[i] = std::fabs(di) <= kParallel;
+    inverse[i] = parallel[i] ? 0.0f : 1.0f / di;
+  }
+}
+
+bool RayAabb(const Aabb& box, Vector3 origin, const RayInverse& ray, float inflate, float maxDistance,
+             float& tEnter, float* tExit) {
   float t0 = 0.0f;
   float t1 = maxDistance;
   for (int i = 0; i < 3; ++i) {
-    const float lo = box.min[i] - inflate;
-    const float hi = box.max[i] + inflate;
-    if (std::fabs(dir[i]) <= kParallel) {
-      if (origin[i] < lo || origin[i] > hi) return false;
+    const float lo = At(box.min, i) - inflate;
+    const float hi = At(box.max, i) + inflate;
+    const float oi = At(origin, i);
+    if (ray.parallel[i]) {
+      if (oi < lo || oi > hi) return false;
       continue;
     }
-    const float inv = 1.0f / dir[i];
-    float a = (lo - origin[i]) * inv;
-    float b = (hi - origin[i]) * inv;
+    float a = (lo - oi) * ray.inverse[i];
+    float b = (hi - oi) * ray.inverse[i];
     if (a > b) std::swap(a, b);
     t0 = std::max(t0, a);
     t1 = std::min(t1, b);

@@ -11,9 +11,10 @@ namespace engine::detail {
 struct Aabb {
   Vector3 min;
   Vector3 max;
+  // Without short-circuits: the six comparisons are cheaper than the branches between them.
   bool Overlaps(const Aabb& o) const {
-    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
-           max.z >= o.min.z;
+    return static_cast<bool>((min.x <= o.max.x) & (max.x >= o.min.x) & (min.y <= o.max.y) & (max.y >= o.min.y) &
+                             (min.z <= o.max.z) & (max.z >= o.min.z));
   }
 };
 
@@ -60,7 +61,12 @@ bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, fl
 // Ray (unit dir) against an axis-aligned box grown by `inflate`: the entry distance (0 when
 // starting inside) and optionally the exit distance, capped at maxDistance. False when missed
 // within maxDistance.
-bool RayAabb(const Aabb& box, Vector3 origin, Vector3 dir, float inflate, float maxDistance, float& tEnter,
+struct RayInverse {
+  explicit RayInverse(Vector3 dir);
+  float inverse[3];
+  bool parallel[3];
+};
+bool RayAabb(const Aabb& box, Vector3 origin, const RayInverse& ray, float inflate, float maxDistance, float& tEnter,
              float* tExit = nullptr);
 
 }  // namespace engine::detail

@@ -1,7 +1,6 @@
 #include "engine/physics/detail/SpatialGrid.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine::detail {
 namespace {
@@ -21,10 +20,13 @@ void SpatialGrid::Reset(float cellSize) {
 }
 
 int32_t SpatialGrid::Cell(float v) const {
-  const float c = std::floor(v * _inverse);
+  // Floor by hand: the pinned baseline instruction set has no rounding instruction, and
+  // std::floor becomes a library call on a path every query takes.
+  const float c = v * _inverse;
   if (!(c > -kCellLimit)) return static_cast<int32_t>(-kCellLimit);  // also NaN
   if (c > kCellLimit) return static_cast<int32_t>(kCellLimit);
-  return static_cast<int32_t>(c);
+  const auto i = static_cast<int32_t>(c);
+  return c < static_cast<float>(i) ? i - 1 : i;
 }
 
 CellRange SpatialGrid::RangeOf(float minX, float minZ, float maxX, float maxZ) const {
@@ -43,14 +45,14 @@ CellRange SpatialGrid::RangeOf(const Aabb& box) const {
   return r;
 }
 
-void SpatialGrid::Insert(uint32_t id, const CellRange& range) {
+void SpatialGrid::Insert(uint32_t id, const CellRange& range, const Aabb& box) {
   if (range.oversize) {
-    _oversize.push_back(id);
+    _oversize.push_back({box, id, 0, 0});
     return;
   }
   for (int32_t z = range.z0; z <= range.z1; ++z) {
     for (int32_t x = range.x0; x <= range.x1; ++x) {
-      _buckets[Hash(x, z) & _mask].push_back({id, x, z});
+      _buckets[Hash(x, z) & _mask].push_back({box, id, x, z});
       ++_entries;
     }
   }
@@ -59,7 +61,7 @@ void SpatialGrid::Insert(uint32_t id, const CellRange& range) {
 
 void SpatialGrid::Remove(uint32_t id, const CellRange& range) {
   if (range.oversize) {
-    auto it = std::find(_oversize.begin(), _oversize.end(), id);
+    auto it = std::find_if(_oversize.begin(), _oversize.end(), [&](const Entry& e) { return e.id == id; });
     if (it != _oversize.end()) _oversize.erase(it);  // keeps the visiting order stable
     return;
   }
@@ -75,6 +77,45 @@ void SpatialGrid::Remove(uint32_t id, const CellRange& range) {
       }
     }
   }
+}
+
+void SpatialGrid::Move(uint32_t id, const CellRange& from, const CellRange& to, const Aabb& box) {
+  if (from.oversize || to.oversize) {
+    Remove(id, from);
+    Insert(id, to, box);
+    return;
+  }
+  // Cells it leaves, then cells it keeps (box refreshed) or enters.
+  for (int32_t z = from.z0; z <= from.z1; ++z) {
+    for (int32_t x = from.x0; x <= from.x1; ++x) {
+      if (to.Contains(x, z)) continue;
+      auto& bucket = _buckets[Hash(x, z) & _mask];
+      for (size_t i = 0; i < bucket.size(); ++i) {
+        if (bucket[i].id == id && bucket[i].x == x && bucket[i].z == z) {
+          bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(i));
+          --_entries;
+          break;
+        }
+      }
+    }
+  }
+  for (int32_t z = to.z0; z <= to.z1; ++z) {
+    for (int32_t x = to.x0; x <= to.x1; ++x) {
+      auto& bucket = _buckets[Hash(x, z) & _mask];
+      if (from.Contains(x, z)) {
+        for (Entry& e : bucket) {
+          if (e.id == id && e.x == x && e.z == z) {
+            e.box = box;
+            break;
+          }
+        }
+      } else {
+        bucket.push_back({box, id, x, z});
+        ++_entries;
+      }
+    }
+  }
+  if (_entries > _buckets.size() * 2) Grow();
 }
 
 void SpatialGrid::Grow() {

@@ -1,8 +1,9 @@
 #pragma once
 // Engine-internal: the broadphase. A hashed uniform grid over the ground plane (x and z; y is
-// ignored, tracks are long and flat). Each entry sits in every cell its box covers; boxes that
-// would cover too many cells go to one list that every visit includes. Entries keep their cell,
-// so hash collisions are filtered out and the table can grow without outside help.
+// ignored, tracks are long and flat). Each entry sits in every cell its box covers and carries a
+// copy of the box, so a visit tests boxes without leaving the bucket; boxes that would cover too
+// many cells go to one list that every visit includes. Entries keep their cell, so hash
+// collisions are filtered out and the table can grow without outside help.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct CellRange {
   int32_t z1 = -1;
   bool oversize = false;
   bool operator==(const CellRange&) const = default;
+  bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
 };
 
 class SpatialGrid {
@@ -32,18 +34,21 @@ class SpatialGrid {
   CellRange RangeOf(const Aabb& box) const;
   // Cells covering the x/z rectangle [minX, maxX] x [minZ, maxZ], never oversize.
   CellRange RangeOf(float minX, float minZ, float maxX, float maxZ) const;
-  void Insert(uint32_t id, const CellRange& range);
+  void Insert(uint32_t id, const CellRange& range, const Aabb& box);
   void Remove(uint32_t id, const CellRange& range);
+  // Moves an entry from `from` to `to` (which may be the same cells) with its new box.
+  void Move(uint32_t id, const CellRange& from, const CellRange& to, const Aabb& box);
 
-  // Calls f(id) for every entry in the cells of `range` and for every oversize entry. An id that
-  // covers several of the cells is reported once per cell: callers stamp what they have seen.
+  // Calls f(id, box) for every entry in the cells of `range` and for every oversize entry. An
+  // id that covers several of the cells is reported once per cell: callers stamp what they have
+  // tested.
   template <class F>
   void Visit(const CellRange& range, F&& f) const {
-    for (uint32_t id : _oversize) f(id);
+    for (const Entry& e : _oversize) f(e.id, e.box);
     for (int32_t z = range.z0; z <= range.z1; ++z) {
       for (int32_t x = range.x0; x <= range.x1; ++x) {
         for (const Entry& e : _buckets[Hash(x, z) & _mask]) {
-          if (e.x == x && e.z == z) f(e.id);
+          if (e.x == x && e.z == z) f(e.id, e.box);
         }
       }
     }
@@ -51,6 +56,7 @@ class SpatialGrid {
 
  private:
   struct Entry {
+    Aabb box;
     uint32_t id;
     int32_t x;
     int32_t z;
@@ -66,7 +72,7 @@ class SpatialGrid {
   std::vector<std::vector<Entry>> _buckets;
   uint32_t _mask = 0;
   size_t _entries = 0;
-  std::vector<uint32_t> _oversize;
+  std::vector<Entry> _oversize;
 };
 
 }  // namespace engine::detail
