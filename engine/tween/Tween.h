@@ -1,9 +1,11 @@
 #pragma once
 // Tweens: values changed smoothly over time by the TweenManager service (added to the running
-// engine on first use). Every factory returns a handle to a new tween that starts in the tween
-// phase of the frame it is made in, advanced by that frame's delta time. Durations and delays
-// are seconds; angles are degrees. Start values are read from the target when the tween starts
-// (after its delay), not when it is made.
+// engine on first use). Every factory returns a handle to a new tween. It first runs in the next
+// tween phase of its update type, advanced by that phase's delta time: a tween made during
+// Update already moves in that frame (one made by a tween callback waits for the next phase).
+// Durations and delays are seconds; angles are degrees. Start values are read from the target
+// when the tween starts (after its delay), not when it is made. Tweens apply in the order they
+// were made, so of two tweens on one value the newer shows.
 //
 // A tween made for an object (a Transform, or the optional target of a value tween) stops
 // silently, without any callback, once that object is destroyed.
@@ -67,7 +69,7 @@ SequenceHandle Sequence(Object* target = nullptr);
 // Kills every top-level tween made for `target`; with complete they first jump to their end.
 // Returns how many were killed.
 int Kill(const Object& target, bool complete = false);
-// Whether a live top-level tween is made for `target`.
+// Whether a top-level tween made for `target` is still playing.
 bool IsTweening(const Object& target);
 
 }  // namespace engine::tween

@@ -5,8 +5,9 @@
 //
 // The settings return the handle so they chain on creation:
 //   tween::LocalMove(t, {0, 0, 5}, 0.5f).SetEase(Ease::InQuad).SetDelay(0.1f).OnComplete(done);
-// Ease, delay, loops and relative are read when the tween starts (its first tween phase after
-// the delay begins), so set them in the frame the tween is made.
+// Set them in the frame the tween is made: the delay counts from the tween's first phase and a
+// relative end is resolved when it starts, so later changes to those are ignored; the ease, the
+// loops and the callbacks may change while it runs.
 #include <cstdint>
 #include <functional>
 
@@ -33,8 +34,8 @@ class TweenHandle {
   // Played to its end (and kept because auto-kill is off), or nested and done for this loop.
   bool IsComplete() const;
 
-  // Stops the tween where it is. With complete, it first jumps to its end value and calls
-  // OnComplete. OnKill runs in both cases.
+  // Stops the tween where it is. With complete, a top-level tween first jumps to its end value
+  // and calls OnComplete. OnKill runs in both cases. Killing a sequence kills its tweens.
   void Kill(bool complete = false) const;
   // Jumps to the end value (the end of the last loop; of the current loop for infinite loops)
   // and calls OnComplete; then kills it unless auto-kill is off. Ignored for nested tweens,

@@ -35,6 +35,7 @@ class TweenManager final : public EngineService {
   // Returns how many were killed.
   int KillAll(bool complete = false);
 
+  // Engine-internal: the pool that handles and factories work on.
   detail::TweenStore& store() { return *_store; }
 
  private:

@@ -91,11 +91,11 @@ uint32_t TweenStore::Create(Kind kind, float duration, Object* target) {
   if (kind == Kind::ShakePosition || kind == Kind::ShakeScale || kind == Kind::Sequence) {
     t.ease = Ease::Linear;
   }
-  t.bornPass = _updating ? _pass : 0;
   if (target != nullptr) {
     t.target = Ref<Object>(target);
     t.hasTarget = true;
   }
+  _order.push_back({index, t.generation});
   ++_active;
   return index;
 }
@@ -154,27 +154,29 @@ void TweenStore::Call(uint32_t extras, Member member, Args... args) {
 }
 
 void TweenStore::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
-  const uint32_t pass = ++_pass;
-  _updating = true;
-  // Tweens made by callbacks during this pass land in free slots or at the end; bornPass keeps
-  // them waiting for the next pass either way.
-  constexpr uint32_t kLookAhead = 4;
-  for (uint32_t i = 0; i < _tweens.size(); ++i) {
+  // Tweens made by callbacks during the pass are appended past `count`: they wait for the next.
+  const size_t count = _order.size();
+  constexpr size_t kLookAhead = 4;
+  for (size_t i = 0; i < count; ++i) {
     // Shake paths live apart from the tweens; fetch them early so the walk does not wait.
-    if (i + kLookAhead < _tweens.size()) {
-      const TweenData& ahead = _tweens[i + kLookAhead];
+    if (i + kLookAhead < count) {
+      const TweenData& ahead = _tweens[_order[i + kLookAhead].index];
       if (ahead.kind == Kind::ShakePosition || ahead.kind == Kind::ShakeScale) {
         __builtin_prefetch(ahead.v.shake.path);
       }
     }
-    const TweenData& t = _tweens[i];
-    if (t.generation == 0 || t.parent != kNone || t.complete || t.updateType != type ||
-        t.bornPass == pass) {
+    const Made made = _order[i];
+    const TweenData& t = _tweens[made.index];
+    if (t.generation != made.generation || t.parent != kNone || t.complete ||
+        t.updateType != type) {
       continue;
     }
-    Step(i, t.ignoreTimeScale ? unscaledDeltaTime : deltaTime);
+    Step(made.index, t.ignoreTimeScale ? unscaledDeltaTime : deltaTime);
   }
-  _updating = false;
+  std::erase_if(_order, [this](const Made& m) {
+    const TweenData& t = _tweens[m.index];
+    return t.generation != m.generation || t.parent != kNone;
+  });
 }
 
 bool TweenStore::ResolveTarget(const TweenData& t, Object*& object) const {

@@ -73,7 +73,6 @@ struct TweenData {
   uint32_t generation = 0;  // 0: free slot
   uint32_t extras = kNone;
   uint32_t parent = kNone;  // the sequence driving this tween
-  uint32_t bornPass = 0;    // made during this pass: waits for the next one
   float duration = 0.0f;
   float delayLeft = 0.0f;
   float delay = 0.0f;
@@ -193,8 +192,13 @@ class TweenStore {
   // Shakes only, so a path slot always comes back with room for the next shake.
   std::vector<std::vector<Vector3>> _paths;
   std::vector<uint32_t> _freePaths;
-  uint32_t _pass = 0;
-  bool _updating = false;
+  // Every tween in the order it was made: a pass applies them in this order, so of two tweens
+  // on one value the newer shows. Stale and nested entries are dropped after each pass.
+  struct Made {
+    uint32_t index;
+    uint32_t generation;
+  };
+  std::vector<Made> _order;
   size_t _active = 0;
 };
 

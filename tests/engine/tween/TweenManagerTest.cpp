@@ -73,6 +73,17 @@ TEST_F(TweenFrame, PausedTimeHoldsScaledTweensButNotTimeScaleIndependentOnes) {
   EXPECT_FLOAT_EQ(free.localPosition().x, 0.5f);
 }
 
+TEST_F(TweenFrame, OfTwoTweensOnOneValueTheNewerShowsEvenInAnOlderSlot) {
+  Transform& other = GameObject::Create("Other").transform();
+  LocalMove(other, {1, 0, 0}, 0.125f);  // takes the first slot, then frees it
+  LocalMove(transform, {8, 0, 0}, 1.0f).SetEase(Ease::Linear);
+  Frames(1);
+  LocalMove(transform, {-8, 0, 0}, 1.0f).SetEase(Ease::Linear);  // reuses the first slot
+  Frames(1);
+  // The older moves x to 2, then the newer starts there: 2 + (-8 - 2) / 8.
+  EXPECT_TRUE(Near(transform.localPosition(), {0.75f, 0, 0}));
+}
+
 TEST_F(TweenFrame, DestroyedTargetStopsItsTweensSilently) {
   int callbacks = 0;
   auto count = [&] { ++callbacks; };
