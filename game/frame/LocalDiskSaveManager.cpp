@@ -1,0 +1,72 @@
+#include "game/frame/LocalDiskSaveManager.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
+
+namespace KelvorCore::Scripts {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// "20250102T030405Z": sorts by time and is a valid file name everywhere.
+std::string UtcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Renames the unusable save out of the way so that no later write replaces it. A rename would
+// silently replace an earlier corrupt copy of the same second, so such names get a counter.
+void MoveAside(const fs::path& path, const std::string& why) {
+  const std::string base = path.filename().string() + ".corrupt-" + UtcStamp();
+  fs::path aside = path.parent_path() / base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = path.parent_path() / (base + "-" + std::to_string(n));
+  fs::rename(path, aside, ec);
+  if (ec) {
+    engine::Log::Error("SaveData: " + path.string() + " " + why + ", and it could not be moved aside (" +
+                       ec.message() + "); starting with fresh progress");
+    return;
+  }
+  engine::Log::Error("SaveData: " + path.string() + " " + why + "; kept as " + aside.filename().string() +
+                     ", starting with fresh progress");
+}
+
+}  // namespace
+
+fs::path LocalDiskSaveManager::GetInGameSaveDataPath() const { return engine::DataFolder::Path() / kFileName; }
+
+void LocalDiskSaveManager::Save(const ActiveSaveData& data) {
+  const fs::path path = GetInGameSaveDataPath();
+  std::string bytes(kByteOrderMark);
+  bytes += data.ToJson();
+  const engine::WriteResult result = engine::AtomicWriteFile(path, bytes);
+  if (!result) engine::Log::Error("SaveData: progress not saved: " + result.error);
+}
+
+std::optional<ActiveSaveData> LocalDiskSaveManager::Load() {
+  const fs::path path = GetInGameSaveDataPath();
+  const engine::ReadResult read = engine::ReadFile(path);
+  if (read.notFound) return std::nullopt;
+  if (!read.ok()) {
+    MoveAside(path, "cannot be read (" + read.error + ")");
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<ActiveSaveData> data = ActiveSaveData::FromJson(*read.bytes, error);
+  if (!data) MoveAside(path, "is not a valid save (" + error + ")");
+  return data;
+}
+
+}  // namespace KelvorCore::Scripts
