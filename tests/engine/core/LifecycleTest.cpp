@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -230,6 +231,29 @@ TEST_F(LifecycleTest, ApplicationFocusReachesActiveBehaviours) {
   go.SetActive(false);
   engine.SendApplicationFocus(false);
   EXPECT_EQ(f.seen, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Application, FocusChangesReachBehavioursOnceAndQuitIsARequest) {
+  struct Focus : engine::Behaviour {
+    int lost = 0, gained = 0;
+    void OnApplicationFocus(bool f) override { ++(f ? gained : lost); }
+  };
+  Engine engine;
+  auto& f = GameObject::Create("A").AddComponent<Focus>();
+  engine::Application::SetFocused(false);
+  engine::Application::SetFocused(false);
+  engine::Application::SetFocused(true);
+  EXPECT_EQ(f.lost, 1);
+  EXPECT_EQ(f.gained, 1);
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  engine::Application::Quit();
+  EXPECT_TRUE(engine::Application::isQuitRequested());
+  engine::Application::ResetQuitRequest();
+  EXPECT_FALSE(engine::Application::version().empty());
 }
 
 }  // namespace
