@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/data/Json.h"
 #include "engine/data/detail/PrefabData.h"
@@ -58,6 +59,9 @@ struct AssetDatabase::Impl {
   std::unordered_map<std::string, DataResult<std::shared_ptr<const Prefab>>> scenes;
   std::map<std::pair<std::type_index, std::string>, DataResult<std::shared_ptr<const void>>> assets;
   std::unordered_map<std::type_index, ErasedLoader> loaders;
+  // Paths already found inside the folder: following links costs several system calls, and a
+  // level names the same element prefabs hundreds of times.
+  mutable std::unordered_set<std::string> checked;
   std::vector<std::string> building;
 };
 
@@ -109,12 +113,14 @@ std::string AssetDatabase::NormalizePath(std::string_view path, std::string& nor
 
 std::string AssetDatabase::CheckAsset(std::string_view path, std::string& normalized) const {
   if (std::string error = NormalizePath(path, normalized); !error.empty()) return error;
+  if (_impl->checked.count(normalized) != 0) return {};
   std::error_code ec;
   const fs::path resolved = fs::weakly_canonical(_impl->canonicalRoot / normalized, ec);
   if (ec) return "asset path " + Quote(path) + " cannot be resolved: " + ec.message();
   if (!IsInside(resolved, _impl->canonicalRoot)) return "asset path " + Quote(path) + " links outside the content folder";
   if (!fs::exists(resolved, ec)) return "asset " + Quote(normalized) + " not found";
   if (!fs::is_regular_file(resolved, ec)) return "asset " + Quote(normalized) + " is not a file";
+  _impl->checked.insert(normalized);
   return {};
 }
 
@@ -187,6 +193,7 @@ DataResult<std::shared_ptr<const void>> AssetDatabase::LoadErased(std::type_inde
 std::vector<std::string>& AssetDatabase::building() { return _impl->building; }
 
 void AssetDatabase::ClearCache() {
+  _impl->checked.clear();
   _impl->prefabs.clear();
   _impl->scenes.clear();
   _impl->assets.clear();

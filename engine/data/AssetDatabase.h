@@ -52,7 +52,7 @@ class AssetDatabase {
   DataResult<std::string> ReadText(std::string_view path) const;
 
   // Loaded once and cached, failures too (files are not expected to change while the game runs;
-  // ClearCache forgets everything).
+  // ClearCache forgets everything, found paths included).
   DataResult<std::shared_ptr<const Prefab>> LoadPrefab(std::string_view path);
   DataResult<std::shared_ptr<const Prefab>> LoadScene(std::string_view path);
   // From text in memory, not cached; `path` names it in messages.

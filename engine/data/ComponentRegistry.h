@@ -81,6 +81,16 @@ template <class Owner, class V>
 FieldDecl<Owner, V> MakeFieldDecl(std::string_view name, V Owner::*member) {
   return {name, member};
 }
+template <class Getter, class Setter>
+struct PropertyDecl {
+  std::string_view name;
+  Getter getter;
+  Setter setter;
+};
+template <class Getter, class Setter>
+PropertyDecl<Getter, Setter> MakePropertyDecl(std::string_view name, Getter getter, Setter setter) {
+  return {name, getter, setter};
+}
 template <class M>
 struct MethodDecl {
   std::string_view name;
@@ -109,10 +119,17 @@ class ComponentType {
   template <class Owner, class V>
   ComponentType& Field(std::string_view name, V Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the field belongs to another class");
-    KV_ASSERT(name != "type" && name != "enabled", "\"type\" and \"enabled\" are reserved in component data");
-    KV_ASSERT(_info.FindField(name) == nullptr, "a field of this name is already registered");
-    _info._fields.push_back(std::make_shared<FieldInfo>(
-        std::string(name), std::make_unique<detail::MemberCodec<T, Owner, V>>(member)));
+    AddField(name, std::make_unique<detail::MemberCodec<T, Owner, V>>(member));
+    return *this;
+  }
+
+  // A field behind a getter (`V (C::*)() const`) and a setter (`void (C::*)(V)`), for types
+  // whose setters must run.
+  template <class Getter, class Setter>
+  ComponentType& Property(std::string_view name, Getter getter, Setter setter) {
+    using V = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+    static_assert(std::is_invocable_v<Setter, T&, V>, "the setter takes the getter's type");
+    AddField(name, std::make_unique<detail::PropertyCodec<T, V, Getter, Setter>>(getter, setter));
     return *this;
   }
 
@@ -132,6 +149,10 @@ class ComponentType {
   void Add(const detail::FieldDecl<Owner, V>& d) {
     Field(d.name, d.member);
   }
+  template <class Getter, class Setter>
+  void Add(const detail::PropertyDecl<Getter, Setter>& d) {
+    Property(d.name, d.getter, d.setter);
+  }
   template <class M>
   void Add(const detail::MethodDecl<M>& d) {
     Method(d.name, d.method);
@@ -139,6 +160,12 @@ class ComponentType {
   template <class B>
   void Add(const detail::BaseDecl<B>&) {
     Base<B>();
+  }
+
+  void AddField(std::string_view name, std::unique_ptr<const detail::FieldCodec> codec) {
+    KV_ASSERT(name != "type" && name != "enabled", "\"type\" and \"enabled\" are reserved in component data");
+    KV_ASSERT(_info.FindField(name) == nullptr, "a field of this name is already registered");
+    _info._fields.push_back(std::make_shared<FieldInfo>(std::string(name), std::move(codec)));
   }
 
   ComponentRegistry& _registry;

@@ -429,5 +429,38 @@ class MemberCodec final : public FieldCodec {
   V Owner::*_member;
 };
 
+// A designer field reached through a getter and a setter (the setter's side effects run when a
+// component is built from data or cloned).
+template <class Registrant, class V, class Getter, class Setter>
+class PropertyCodec final : public FieldCodec {
+ public:
+  using Traits = FieldTraits<V>;
+  PropertyCodec(Getter getter, Setter setter) : _getter(getter), _setter(setter) {}
+
+  bool hasRefs() const override { return Traits::kHasRefs; }
+  std::shared_ptr<const FieldValue> Read(const JsonValue& json, ReadContext& context) const override {
+    auto value = std::make_shared<StoredValue<V>>();
+    if (!Traits::Read(json, context, value->value)) return nullptr;
+    return value;
+  }
+  void Apply(const FieldValue& value, Component& component, const ApplyContext& context) const override {
+    V built{};
+    Traits::Apply(static_cast<const StoredValue<V>&>(value).value, built, context);
+    (static_cast<Registrant&>(component).*_setter)(std::move(built));
+  }
+  JsonValue Write(const Component& component, WriteContext& context) const override {
+    return Traits::Write((static_cast<const Registrant&>(component).*_getter)(), context);
+  }
+  void Copy(const Component& from, Component& to, const RemapContext& context) const override {
+    V value = (static_cast<const Registrant&>(from).*_getter)();
+    if constexpr (Traits::kHasRefs) Traits::Remap(value, context);
+    (static_cast<Registrant&>(to).*_setter)(std::move(value));
+  }
+
+ private:
+  Getter _getter;
+  Setter _setter;
+};
+
 }  // namespace detail
 }  // namespace engine

@@ -9,6 +9,7 @@
 //                KV_BASE(SpinnerBase),   // inherits the base's fields and methods; first
 //                KV_FIELD(speed),
 //                KV_FIELD_AS("initalStack", initalStack_),
+//                KV_PROPERTY(size, size, SetSize),   // through a getter and a setter
 //                KV_METHOD(Spin))
 // Defaults are the members' initializers: a component made from data starts default-constructed
 // and gets only the fields the data gives.
@@ -33,5 +34,7 @@ class ComponentType;
 
 #define KV_FIELD(member) ::engine::detail::MakeFieldDecl(#member, &KvSelf::member)
 #define KV_FIELD_AS(name, member) ::engine::detail::MakeFieldDecl(name, &KvSelf::member)
+#define KV_PROPERTY(name, getter, setter) \
+  ::engine::detail::MakePropertyDecl(#name, &KvSelf::getter, &KvSelf::setter)
 #define KV_METHOD(method) ::engine::detail::MakeMethodDecl(#method, &KvSelf::method)
 #define KV_BASE(Base) ::engine::detail::BaseDecl<Base>()

@@ -128,6 +128,21 @@ TEST_F(PrefabLoad, OverrideValuesResolveInTheFileThatWritesThem) {
             "twins.json: /children/1/overrides/SampleTray/anchor: object path \"Item\" is ambiguous: 2 objects are named \"Item\"");
 }
 
+TEST_F(PrefabLoad, PropertiesGoThroughTheirSetters) {
+  AssetDatabase db(RepoContent());
+  DataResult<std::shared_ptr<const Prefab>> prefab =
+      db.ParsePrefab(R"({"name": "S", "components": [{"type": "SampleSpin", "radius": -2}, {"type": "SampleSpin"}]})", "s.json");
+  ASSERT_TRUE(prefab.ok()) << prefab.ErrorText();
+  GameObject& built = Instantiate(*prefab.value());
+  const auto spins = built.GetComponents<SampleSpin>();
+  EXPECT_EQ(spins[0]->radius(), 2.0f);
+  EXPECT_EQ(spins[0]->radiusSets, 1);
+  EXPECT_EQ(spins[1]->radiusSets, 0);  // absent: the setter is not called
+  const SampleSpin& copy = *Instantiate(built).GetComponent<SampleSpin>();
+  EXPECT_EQ(copy.radius(), 2.0f);
+  EXPECT_EQ(copy.radiusSets, 1);
+}
+
 TEST_F(PrefabLoad, DerivedTypesInheritRegisteredFieldsAndMethods) {
   const ComponentTypeInfo& gate = *ComponentRegistry::Global().Find("SampleMultiplyGate");
   const ComponentTypeInfo& base = *ComponentRegistry::Global().Find("SampleGateBase");

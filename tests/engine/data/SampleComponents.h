@@ -38,6 +38,16 @@ class SampleSpin : public engine::Behaviour {
   int spins = 0;
   void Spin() { ++spins; }
   void SpinBy(int32_t count) { spins += count; }
+  // A field behind a setter that must run.
+  float radius() const { return _radius; }
+  void SetRadius(float radius) {
+    _radius = radius < 0.0f ? -radius : radius;
+    ++radiusSets;
+  }
+  int radiusSets = 0;
+
+ private:
+  float _radius = 1.0f;
 };
 
 class SampleLabel : public engine::Behaviour {
@@ -95,8 +105,8 @@ class SampleMultiplyGate : public SampleGateBase {
 };
 
 inline KV_COMPONENT(SampleSlot, "SampleSlot", KV_FIELD(index), KV_FIELD(occupant))
-inline KV_COMPONENT(SampleSpin, "SampleSpin", KV_FIELD(degreesPerSecond), KV_FIELD(axis), KV_METHOD(Spin),
-                    KV_METHOD(SpinBy))
+inline KV_COMPONENT(SampleSpin, "SampleSpin", KV_FIELD(degreesPerSecond), KV_FIELD(axis),
+                    KV_PROPERTY(radius, radius, SetRadius), KV_METHOD(Spin), KV_METHOD(SpinBy))
 inline KV_COMPONENT(SampleLabel, "SampleLabel", KV_FIELD(text), KV_FIELD(color), KV_FIELD(shape), KV_METHOD(Show))
 inline KV_COMPONENT(SampleTray, "SampleTray", KV_FIELD(collectPoint), KV_FIELD(followSpeed), KV_FIELD(upgradeFrom),
                     KV_FIELD(pulseEase), KV_FIELD(holeLayer), KV_FIELD(scaleCurve), KV_FIELD(valueGradient),
