@@ -121,12 +121,16 @@ void CallbackList::Compact() {
 }
 
 template <class F>
-void CallbackList::ForEach(F call) {
+void CallbackList::ForEach(F call, uint8_t step) {
   ++_iterating;
   const size_t count = _items.size();  // behaviours added during the pass wait for the next one
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _items[i];
-    if (b != nullptr) call(*b);
+    if (b == nullptr) continue;
+    call(*b);
+    // A behaviour destroyed (even immediately) or disabled by its own call has left its slot; do
+    // not touch it again.
+    if (_items[i] == b && !(b->_overrides & step)) Remove(*b);
   }
   if (--_iterating == 0) Compact();
 }
@@ -165,24 +169,18 @@ void EngineState::RunPendingStarts() {
 }
 
 void EngineState::RunFixedUpdates() {
-  fixedUpdates.ForEach([this](Behaviour& b) {
-    Guarded(b, "FixedUpdate", [&] { LifecycleAccess::FixedUpdate(b); });
-    if (!(b._overrides & Behaviour::kFixedUpdate)) fixedUpdates.Remove(b);
-  });
+  fixedUpdates.ForEach([](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { LifecycleAccess::FixedUpdate(b); }); },
+               Behaviour::kFixedUpdate);
 }
 
 void EngineState::RunUpdates() {
-  updates.ForEach([this](Behaviour& b) {
-    Guarded(b, "Update", [&] { LifecycleAccess::Update(b); });
-    if (!(b._overrides & Behaviour::kUpdate)) updates.Remove(b);
-  });
+  updates.ForEach([](Behaviour& b) { Guarded(b, "Update", [&] { LifecycleAccess::Update(b); }); },
+               Behaviour::kUpdate);
 }
 
 void EngineState::RunLateUpdates() {
-  lateUpdates.ForEach([this](Behaviour& b) {
-    Guarded(b, "LateUpdate", [&] { LifecycleAccess::LateUpdate(b); });
-    if (!(b._overrides & Behaviour::kLateUpdate)) lateUpdates.Remove(b);
-  });
+  lateUpdates.ForEach([](Behaviour& b) { Guarded(b, "LateUpdate", [&] { LifecycleAccess::LateUpdate(b); }); },
+               Behaviour::kLateUpdate);
 }
 
 void EngineState::RunInvokes() {

@@ -28,8 +28,10 @@ class CallbackList {
   explicit CallbackList(int slot) : _slot(slot) {}
   void Add(Behaviour& b);
   void Remove(Behaviour& b);
+  // Calls every behaviour present when the pass began; drops those that turn out not to
+  // override `step`.
   template <class F>
-  void ForEach(F call);
+  void ForEach(F call, uint8_t step);
   size_t size() const { return _items.size() - _holes; }
 
  private:

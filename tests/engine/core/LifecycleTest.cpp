@@ -257,3 +257,21 @@ TEST(Application, FocusChangesReachBehavioursOnceAndQuitIsARequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LifecycleImmediate, DestroyImmediateOfItselfInsideUpdateIsSafe) {
+  kvtest::CallLog log;
+  Engine engine;
+  GameObject& go = GameObject::Create("A");
+  auto& r = go.AddComponent<Recorder>(log, "A");
+  GameObject::Create("B").AddComponent<Recorder>(log, "B");
+  r.onUpdate = [](Recorder& self) { engine::DestroyImmediate(self); };
+  engine.Tick(0.02f);
+  engine.Tick(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "A.Update"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "B.Update"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "A.OnDestroy"), 1);
+}
+
+}  // namespace
