@@ -12,8 +12,8 @@ class Light final : public Behaviour {
   Light() = default;
 
   Color color = Color::white();
-  float intensity = 0.65f;
-  Color ambientColor{0.55f, 0.55f, 0.58f, 1.0f};
+  float intensity = 0.58f;
+  Color ambientColor{0.5f, 0.5f, 0.52f, 1.0f};
 
  protected:
   void OnEnable() override;

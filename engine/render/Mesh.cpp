@@ -159,7 +159,7 @@ void BuildRoundedBox(Builder& b, Vector3 size, float radius, int segments) {
   const Vector3 e = size * 0.5f;
   const float r = std::clamp(radius, 0.0f, std::min({e.x, e.y, e.z}));
   const Vector3 inner = e - Vector3::one() * r;
-  const int n = std::max(2, segments / 6);  // steps per quarter arc
+  const int n = std::max(1, segments / 12);  // steps per quarter arc: small radii need few
   // Sample positions along one axis: the arc at each end, the flat part between.
   auto samples = [&](float in) {
     std::vector<float> out;

@@ -32,6 +32,12 @@ void ParticleBurst::Emit(int n) {
 
 void ParticleBurst::OnEnable() {
   RenderService::Get().Register(*this);
+  // The first play waits for Start, so fields set right after AddComponent still count.
+  if (playOnEnable && _hasStarted) Play();
+}
+
+void ParticleBurst::Start() {
+  _hasStarted = true;
   if (playOnEnable) Play();
 }
 

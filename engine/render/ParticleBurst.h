@@ -31,7 +31,7 @@ class ParticleBurst final : public Behaviour {
   Color startColor = Color::white();
   Color endColor = Color::white();
   MeshShape shape = MeshShape::Box();
-  bool playOnEnable = true;
+  bool playOnEnable = true;        // plays at Start, and again each time it is re-enabled
   bool destroyWhenDone = false;    // destroys the object once a played burst has died out
   uint32_t randomSeed = 1;
 
@@ -55,6 +55,7 @@ class ParticleBurst final : public Behaviour {
 
  protected:
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void Update() override;
 
@@ -65,6 +66,7 @@ class ParticleBurst final : public Behaviour {
   RandomState _random;
   bool _seeded = false;
   bool _played = false;
+  bool _hasStarted = false;
   int _registryIndex = -1;
 };
 

@@ -85,7 +85,7 @@ void RenderService::OnRender() {
   const int width = screenWidth();
   const int height = screenHeight();
   detail::DrawList& list = _gl->drawList();
-  _gl->collector().Collect(*this, Camera::main(), *_meshes, _gl->atlas(), list);
+  _gl->collector().Collect(*this, Camera::main(), height, *_meshes, _gl->atlas(), list);
   _stats.drawCalls = _gl->gl().DrawScene(list, *_meshes, _gl->atlas(), width, height);
   _stats.instances = static_cast<int>(list.instances.size());
   _stats.culled = list.culled;

@@ -23,6 +23,7 @@ static_assert(sizeof(InstanceData) == 33 * sizeof(float));
 struct Batch {
   int mesh;
   bool mirrored;  // negative-determinant transforms: triangles wind the other way
+  bool fill;      // some instance is partly filled: the shader that tests the fill level
   int first;      // into DrawList::instances
   int count;
 };

@@ -11,7 +11,7 @@ namespace {
 
 // Colours are designer sRGB and are lit as they are (gamma-space shading, like the phone build
 // the look was tuned on): a face turned to the light shows its colour as picked.
-const char* const kLitVertex = R"(#version 300 es
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -29,8 +29,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uMeshBounds;  // min y, 1 / height, largest extent
 out vec4 vColor;
-out float vHeight;
-flat out float vFill;
+#ifdef FILL
+out float vAboveFill;  // > 0 above the fill level
+#endif
 void main() {
   float height01 = (aPosition.y - uMeshBounds.x) * uMeshBounds.y;
   vec3 p = aPosition;
@@ -44,44 +45,51 @@ void main() {
   vec3 n = normalize(vec3(dot(aNormal0, aNormal), dot(aNormal1, aNormal), dot(aNormal2, aNormal)));
   // Wrapped diffuse: a soft light that still shapes the sides turned away from it.
   float diffuse = clamp((dot(n, uToLight) + 0.5) / 1.5, 0.0, 1.0);
-  vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse) + aEmission.rgb, aColor.a);
-  vHeight = height01;
-  vFill = aEmission.w;
+  vColor = vec4(min(aColor.rgb * (uAmbient + uLightColor * diffuse) + aEmission.rgb, vec3(1.0)), aColor.a);
+#ifdef FILL
+  vAboveFill = height01 - aEmission.w;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+// Most objects have no fill; they get the plain shader, which costs the software rasterizer
+// noticeably less per pixel.
+const char* const kLitFragment = R"(
 precision mediump float;
 in vec4 vColor;
-in float vHeight;
-flat in float vFill;
+#ifdef FILL
+in float vAboveFill;
+#endif
 out vec4 fragColor;
 void main() {
-  vec3 c = vColor.rgb;
-  if (vHeight > vFill) c = mix(c, vec3(1.0), 0.6);
-  fragColor = vec4(min(c, vec3(1.0)), vColor.a);
+#ifdef FILL
+  vec3 c = vAboveFill > 0.0 ? mix(vColor.rgb, vec3(1.0), 0.6) : vColor.rgb;
+  fragColor = vec4(c, vColor.a);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
 // A triangle covering the screen at the far plane: drawn after the opaque objects, it only
 // shades the pixels they left empty.
 const char* const kSkyVertex = R"(#version 300 es
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vColor = vec4(mix(uBottom.rgb, uTop.rgb, p.y * 0.5 + 0.5), 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision mediump float;
-uniform vec4 uTop;
-uniform vec4 uBottom;
-uniform float uInvHeight;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-  fragColor = vec4(mix(uBottom.rgb, uTop.rgb, gl_FragCoord.y * uInvHeight), 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
 const char* const kTextVertex = R"(#version 300 es
@@ -204,9 +212,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* prefix, const char* source, std::string& error) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {prefix, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -220,10 +229,11 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+// `prefix` goes before both sources (a version line and defines, for sources without one).
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const char* prefix = "") {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, prefix, vertex, error);
   if (vs == 0) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix, fragment, error);
   if (fs == 0) {
     glDeleteShader(vs);
     return 0;
@@ -273,12 +283,20 @@ GlesRenderer::~GlesRenderer() {
   glDeleteRenderbuffers(1, &_colorBuffer);
   glDeleteRenderbuffers(1, &_depthBuffer);
   glDeleteFramebuffers(1, &_framebuffer);
-  for (GLuint p : {_litProgram, _skyProgram, _textProgram, _canvasProgram}) glDeleteProgram(p);
+  for (GLuint p : {_lit[0].program, _lit[1].program, _skyProgram, _textProgram, _canvasProgram}) glDeleteProgram(p);
 }
 
 bool GlesRenderer::Init(std::string& error) {
-  _litProgram = Link(kLitVertex, kLitFragment, error);
-  if (_litProgram == 0) return false;
+  for (int fill = 0; fill < 2; ++fill) {
+    LitProgram& lit = _lit[fill];
+    lit.program = Link(kLitVertex, kLitFragment, error, fill != 0 ? "#version 300 es\n#define FILL\n" : "#version 300 es\n");
+    if (lit.program == 0) return false;
+    lit.viewProjection = glGetUniformLocation(lit.program, "uViewProjection");
+    lit.toLight = glGetUniformLocation(lit.program, "uToLight");
+    lit.lightColor = glGetUniformLocation(lit.program, "uLightColor");
+    lit.ambient = glGetUniformLocation(lit.program, "uAmbient");
+    lit.meshBounds = glGetUniformLocation(lit.program, "uMeshBounds");
+  }
   _skyProgram = Link(kSkyVertex, kSkyFragment, error);
   if (_skyProgram == 0) return false;
   _textProgram = Link(kTextVertex, kTextFragment, error);
@@ -286,11 +304,7 @@ bool GlesRenderer::Init(std::string& error) {
   _canvasProgram = Link(kCanvasVertex, kCanvasFragment, error);
   if (_canvasProgram == 0) return false;
 
-  _lit = {glGetUniformLocation(_litProgram, "uViewProjection"), glGetUniformLocation(_litProgram, "uToLight"),
-          glGetUniformLocation(_litProgram, "uLightColor"), glGetUniformLocation(_litProgram, "uAmbient"),
-          glGetUniformLocation(_litProgram, "uMeshBounds")};
-  _sky = {glGetUniformLocation(_skyProgram, "uTop"), glGetUniformLocation(_skyProgram, "uBottom"),
-          glGetUniformLocation(_skyProgram, "uInvHeight")};
+  _sky = {glGetUniformLocation(_skyProgram, "uTop"), glGetUniformLocation(_skyProgram, "uBottom")};
   _text = {glGetUniformLocation(_textProgram, "uViewProjection"), glGetUniformLocation(_textProgram, "uInvAtlas"),
            glGetUniformLocation(_textProgram, "uAtlas")};
   _canvas = {glGetUniformLocation(_canvasProgram, "uInvScreen"), glGetUniformLocation(_canvasProgram, "uInvAtlas"),
@@ -361,7 +375,9 @@ void GlesRenderer::EnsureFramebuffer(int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  // Float depth: llvmpipe tests it much faster than 24-bit depth (which it unpacks), and it is
+  // as precise where it matters.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
@@ -437,7 +453,13 @@ void GlesRenderer::EnsureQuadIndices(size_t quads) {
 int GlesRenderer::DrawBatches(const std::vector<Batch>& batches, const MeshCache& meshes) {
   int calls = 0;
   constexpr size_t stride = sizeof(InstanceData);
+  int current = -1;
   for (const Batch& b : batches) {
+    const int variant = b.fill ? 1 : 0;
+    if (variant != current) {
+      glUseProgram(_lit[variant].program);
+      current = variant;
+    }
     GpuMesh& mesh = Mesh(meshes, b.mesh);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -451,7 +473,7 @@ int GlesRenderer::DrawBatches(const std::vector<Batch>& batches, const MeshCache
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, emission)));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, blend)));
-    glUniform4fv(_lit.meshBounds, 1, mesh.bounds);
+    glUniform4fv(_lit[variant].meshBounds, 1, mesh.bounds);
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
     ++calls;
@@ -483,11 +505,13 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(InstanceData)),
                  list.instances.data(), GL_STREAM_DRAW);
-    glUseProgram(_litProgram);
-    glUniformMatrix4fv(_lit.viewProjection, 1, GL_FALSE, list.viewProjection.m);
-    glUniform3f(_lit.toLight, list.toLight.x, list.toLight.y, list.toLight.z);
-    glUniform3f(_lit.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
-    glUniform3f(_lit.ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+    for (const LitProgram& lit : _lit) {
+      glUseProgram(lit.program);
+      glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, list.viewProjection.m);
+      glUniform3f(lit.toLight, list.toLight.x, list.toLight.y, list.toLight.z);
+      glUniform3f(lit.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+      glUniform3f(lit.ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+    }
     calls += DrawBatches(list.opaque, meshes);
   }
 
@@ -497,7 +521,6 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
     glUseProgram(_skyProgram);
     SetColor(_sky.top, list.skyTop);
     SetColor(_sky.bottom, list.skyBottom);
-    glUniform1f(_sky.invHeight, 1.0f / static_cast<float>(height));
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++calls;
@@ -508,7 +531,6 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   if (!list.transparent.empty()) {
-    glUseProgram(_litProgram);
     calls += DrawBatches(list.transparent, meshes);
   }
 

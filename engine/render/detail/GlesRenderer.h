@@ -54,12 +54,14 @@ class GlesRenderer {
   void EnsureQuadIndices(size_t quads);
   int DrawBatches(const std::vector<Batch>& batches, const MeshCache& meshes);
 
-  uint32_t _litProgram = 0, _skyProgram = 0, _textProgram = 0, _canvasProgram = 0;
+  struct LitProgram {
+    uint32_t program = 0;
+    int viewProjection = -1, toLight = -1, lightColor = -1, ambient = -1, meshBounds = -1;
+  };
+  LitProgram _lit[2];  // without and with the fill test
+  uint32_t _skyProgram = 0, _textProgram = 0, _canvasProgram = 0;
   struct {
-    int viewProjection, toLight, lightColor, ambient, meshBounds;
-  } _lit{};
-  struct {
-    int top, bottom, invHeight;
+    int top, bottom;
   } _sky{};
   struct {
     int viewProjection, invAtlas, atlas;

@@ -34,8 +34,8 @@ class GlyphAtlas {
  private:
   std::shared_ptr<const Font> _font;
   std::unordered_map<int, Entry> _entries;
+  int _height = 256;  // before _pixels, which is sized from it
   std::vector<uint8_t> _pixels;
-  int _height = 256;
   int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
   uint64_t _version = 1;
   bool _warnedFull = false;

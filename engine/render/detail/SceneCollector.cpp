@@ -71,12 +71,12 @@ float MaxScale(const Matrix4x4& m) {
   return std::sqrt(best);
 }
 
-constexpr float kNoFill = 2.0f;  // above the top of every mesh: nothing drawn pale
+constexpr float kNoFill = 1.0f;  // the top of every mesh: nothing drawn pale
 
 }  // namespace
 
-void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshCache& meshes, GlyphAtlas* atlas,
-                             DrawList& out) {
+void SceneCollector::Collect(RenderService& service, const Camera* camera, int screenHeight, MeshCache& meshes,
+                             GlyphAtlas* atlas, DrawList& out) {
   out.Clear();
   _scratch.clear();
   _opaque.clear();
@@ -97,6 +97,15 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshC
   const Vector3 cameraPosition = cameraTransform.position();
   const Vector3 cameraForward = cameraTransform.forward();
   auto depthOf = [&](Vector3 p) { return Vector3::Dot(p - cameraPosition, cameraForward); };
+  // Pixels per world unit at depth 1 (perspective) or at any depth (orthographic).
+  const float halfHeight = 0.5f * static_cast<float>(screenHeight);
+  const float pixelsPerUnit =
+      camera->orthographic ? halfHeight / std::max(camera->orthographicSize, 1e-6f)
+                           : halfHeight / std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  auto pixelsOnScreen = [&](float worldSize, float depth) {
+    if (camera->orthographic) return worldSize * pixelsPerUnit;
+    return depth > 1e-4f ? worldSize * pixelsPerUnit / depth : 1e9f;
+  };
 
   if (!service._lights.empty()) {
     const Light& light = *service._lights.front();
@@ -113,8 +122,10 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshC
   auto add = [&](const InstanceData& data, int mesh, bool mirrored, bool blended, Vector3 centre) {
     const int index = static_cast<int>(_scratch.size());
     _scratch.push_back(data);
-    // Mirrored instances draw with the opposite winding, so they batch apart.
-    const int key = mesh * 2 + (mirrored ? 1 : 0);
+    // Mirrored instances draw with the opposite winding, and filled ones with the costlier
+    // shader, so both batch apart.
+    const bool filled = data.emission[3] < 1.0f;
+    const int key = mesh * 4 + (filled ? 2 : 0) + (mirrored ? 1 : 0);
     if (blended) {
       _blended.push_back({depthOf(centre), key, index});
     } else {
@@ -127,10 +138,18 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshC
     const MeshData& mesh = meshes.Get(r->_meshId);
     const Matrix4x4& m = r->transform().localToWorldMatrix();
     const Vector3 centre = m.MultiplyPoint3x4(mesh.bounds.center);
-    if (!frustum.Sees(centre, mesh.bounds.extents.magnitude() * MaxScale(m))) {
+    const float radius = mesh.bounds.extents.magnitude() * MaxScale(m);
+    if (!frustum.Sees(centre, radius)) {
       ++out.culled;
       continue;
     }
+    const float pixels = pixelsOnScreen(radius, depthOf(centre));
+    if (pixels < kCullPixels) {
+      ++out.culled;
+      continue;
+    }
+    const int meshId =
+        meshes.LowDetail(r->_meshId, pixels < kLowestDetailPixels ? 2 : pixels < kLowDetailPixels ? 1 : 0);
     InstanceData d;
     const bool mirrored = PutTransform(d, m);
     const Material& mat = r->_material;
@@ -141,7 +160,7 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshC
     d.blend[1] = r->_blendWeights.y * 0.01f;
     d.blend[2] = r->_blendWeights.z * 0.01f;
     d.blend[3] = r->_blendWeights.w * 0.01f;
-    add(d, r->_meshId, mirrored, mat.baseColor().a < 0.999f, centre);
+    add(d, meshId, mirrored, mat.baseColor().a < 0.999f, centre);
   }
 
   for (ParticleBurst* burst : service._bursts) {
@@ -172,10 +191,12 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshC
   out.instances.reserve(_scratch.size());
   auto emit = [&](const std::vector<Sortable>& list, std::vector<Batch>& batches) {
     for (const Sortable& s : list) {
-      const int mesh = s.mesh / 2;
+      const int mesh = s.mesh / 4;
       const bool mirrored = (s.mesh & 1) != 0;
-      if (batches.empty() || batches.back().mesh != mesh || batches.back().mirrored != mirrored) {
-        batches.push_back({mesh, mirrored, static_cast<int>(out.instances.size()), 0});
+      const bool filled = (s.mesh & 2) != 0;
+      if (batches.empty() || batches.back().mesh != mesh || batches.back().mirrored != mirrored ||
+          batches.back().fill != filled) {
+        batches.push_back({mesh, mirrored, filled, static_cast<int>(out.instances.size()), 0});
       }
       out.instances.push_back(_scratch[static_cast<size_t>(s.index)]);
       ++batches.back().count;
@@ -192,6 +213,8 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, MeshC
     if (label.text.empty() || label.characterSize <= 0.0f) continue;
     const float depth = depthOf(label.transform().position());
     if (depth < camera->nearClipPlane) continue;
+    const float lineHeight = label.characterSize * std::abs(label.transform().lossyScale().y);
+    if (pixelsOnScreen(lineHeight, depth) < kTextCullPixels) continue;
     _labels.push_back({depth, static_cast<int>(i)});
   }
   std::stable_sort(_labels.begin(), _labels.end(), [](const LabelOrder& a, const LabelOrder& b) { return a.depth > b.depth; });
