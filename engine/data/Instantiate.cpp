@@ -80,10 +80,11 @@ GameObject& Clone(const GameObject& original, Transform* parent, const Vector3* 
   for (const CloneSource& s : sources) {
     const auto& components = s.object->components();
     for (size_t c = 1; c < components.size(); ++c) {
-      const ComponentTypeInfo* type = registry.TypeOf(*components[c]);
+      const Component& component = *components[c];
+      const ComponentTypeInfo* type = registry.TypeOf(component);
       if (type == nullptr || !type->canCreate()) {
         throw NotSupportedException("Instantiate: a component of '" + s.object->name() + "' (" +
-                                    registry.DisplayName(typeid(*components[c])) +
+                                    registry.DisplayName(typeid(component)) +
                                     ") is not a registered component type, so it cannot be copied");
       }
     }

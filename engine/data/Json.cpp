@@ -36,6 +36,8 @@ const char* NonFiniteName(double value) {
 
 }  // namespace
 
+JsonValue::JsonValue() = default;
+JsonValue::JsonValue(std::nullptr_t) {}
 JsonValue::JsonValue(bool value) : _type(Type::Bool), _bool(value) {}
 
 JsonValue::JsonValue(int32_t value) : JsonValue(static_cast<int64_t>(value)) {}
@@ -67,6 +69,8 @@ JsonValue::JsonValue(double value) {
 }
 
 JsonValue::JsonValue(std::string value) : _type(Type::String), _text(std::move(value)) {}
+JsonValue::JsonValue(std::string_view value) : JsonValue(std::string(value)) {}
+JsonValue::JsonValue(const char* value) : JsonValue(std::string(value)) {}
 
 JsonValue JsonValue::MakeArray() {
   JsonValue v;

@@ -18,8 +18,8 @@ class JsonValue {
  public:
   enum class Type : uint8_t { Null, Bool, Number, String, Array, Object };
 
-  JsonValue() = default;
-  JsonValue(std::nullptr_t) {}  // NOLINT
+  JsonValue();
+  JsonValue(std::nullptr_t);    // NOLINT
   JsonValue(bool value);        // NOLINT
   JsonValue(int32_t value);     // NOLINT
   JsonValue(int64_t value);     // NOLINT
@@ -27,9 +27,9 @@ class JsonValue {
   // written as the strings "NaN", "Infinity" and "-Infinity".
   JsonValue(float value);        // NOLINT
   JsonValue(double value);       // NOLINT
-  JsonValue(std::string value);  // NOLINT
-  JsonValue(std::string_view value) : JsonValue(std::string(value)) {}  // NOLINT
-  JsonValue(const char* value) : JsonValue(std::string(value)) {}       // NOLINT
+  JsonValue(std::string value);       // NOLINT
+  JsonValue(std::string_view value);  // NOLINT
+  JsonValue(const char* value);       // NOLINT
   static JsonValue MakeArray();
   static JsonValue MakeObject();
   // A number as it stands in a file ("7", "-0.5e3"); the parser's entry point.
