@@ -1,0 +1,251 @@
+#include "app/runner/App.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/runner/DebugOverlay.h"
+#include "app/runner/SceneViewer.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/EngineComponents.h"
+#include "engine/data/SceneList.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/WindowInput.h"
+#include "engine/net/NetService.h"
+#include "engine/render/GlfwWindow.h"
+#include "engine/render/RenderService.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
+#include "sdk/Sdk.h"
+
+namespace kelvor::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The content folder next to the executable's source tree when run from a build folder, else
+// the engine's default (KV_CONTENT_DIR, KV_SOURCE_DIR/content, ./content).
+fs::path FindContent(const std::string& option) {
+  if (!option.empty()) return fs::absolute(option);
+  if (std::getenv("KV_CONTENT_DIR") == nullptr && std::getenv("KV_SOURCE_DIR") == nullptr) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    for (fs::path dir = exe.parent_path(); !ec && !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (fs::exists(dir / "content" / "scenes" / "build.json")) return dir / "content";
+    }
+  }
+  return engine::AssetDatabase::DefaultContentRoot();
+}
+
+// Counts errors written to the log, so a headless run can fail when anything went wrong.
+class ErrorCounter {
+ public:
+  size_t errors() const { return _capture.Count(engine::LogLevel::Error); }
+
+ private:
+  engine::LogCapture _capture{true};
+};
+
+}  // namespace
+
+struct App::State {
+  ErrorCounter errors;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::AssetDatabase> database;
+  engine::render::RenderService* render = nullptr;
+  engine::WindowInput* windowInput = nullptr;
+  DebugOverlay overlay;
+  bool overlayShown = false;
+  bool overlayAdded = false;
+  int64_t frames = 0;
+  double gameSeconds = 0;
+  double nextShotAt = 1.0;
+  int shotsWritten = 0;
+};
+
+App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
+
+App::~App() {
+  if (_state->windowInput != nullptr && _state->render != nullptr && _state->render->window() != nullptr) {
+    _state->render->window()->RemoveListener(_state->windowInput);
+  }
+  if (_state->engine) engine::Prefs::Default().Save();
+  _state->engine.reset();
+}
+
+bool App::Start() {
+  State& s = *_state;
+  if (!_options.dataDir.empty()) engine::DataFolder::SetOverride(_options.dataDir);
+
+  engine::EngineSettings settings;
+  if (_options.seed) settings.randomSeed = *_options.seed == 0 ? 1 : *_options.seed;
+  s.engine = std::make_unique<engine::Engine>(settings);
+
+  const bool wantsPictures = !_options.screenshot.empty() || !_options.screenshotDir.empty();
+  const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  engine::render::RenderSettings renderSettings;
+  if (!_options.headless && hasDisplay) {
+    renderSettings.backend = engine::render::RenderBackendKind::GlfwWindow;
+  } else if (wantsPictures) {
+    renderSettings.backend = engine::render::RenderBackendKind::EglOffscreen;
+  }
+  s.render = &s.engine->EmplaceService<engine::render::RenderService>(renderSettings);
+  if (s.render->backend() != renderSettings.backend) {
+    engine::Log::Warning("Renderer: " + s.render->backendError() + "; running without a window");
+    _options.headless = true;
+  }
+
+  auto& input = s.engine->GetOrAddService<engine::InputService>();
+  if (engine::render::GlfwWindow* window = s.render->window()) {
+    s.windowInput = &input.EmplaceBackend<engine::WindowInput>();
+    window->AddListener(s.windowInput);
+  }
+  if (!_options.replay.empty()) {
+    auto replay = engine::ScriptedInput::FromFile(_options.replay);
+    if (!replay.input) {
+      engine::Log::Error("Replay: " + replay.error);
+      return false;
+    }
+    input.AddBackend(std::move(replay.input));
+  }
+
+  const fs::path content = FindContent(_options.contentDir);
+  auto& audio = s.engine->GetOrAddService<engine::AudioService>();
+  if (s.render->window() != nullptr) audio.UseOpenAL();
+  audio.LoadClips((content / "audio").string());
+
+  s.engine->EmplaceService<engine::NetService>();
+  sdk::SdkSettings sdkSettings;
+  sdkSettings.contentFolder = content;
+  sdkSettings.dataFolder = engine::DataFolder::Path();
+  sdkSettings.remoteConfigFile = _options.remoteConfig;
+  s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
+
+  engine::RegisterEngineComponents();
+  s.database = std::make_unique<engine::AssetDatabase>(content);
+  engine::Log::Info("Kelvor Runner " + engine::Application::version() + ": content " + content.string() +
+                    ", data " + engine::DataFolder::Path().string() + ", renderer " +
+                    (s.render->window() ? "window" : _options.headless && wantsPictures ? "offscreen" : "none"));
+
+  if (!_options.view.empty()) return BuildSceneViewer(*s.database, _options.view);
+
+  auto list = engine::SceneList::Load(*s.database);
+  if (!list) {
+    engine::Log::Error(list.ErrorText());
+    return false;
+  }
+  list->Install(*s.database);
+  if (list->scenes().empty()) {
+    engine::Log::Error("The scene list is empty");
+    return false;
+  }
+  const std::string first = _options.scene.empty() ? list->scenes().front().name : _options.scene;
+  return engine::SceneManager::LoadScene(first);
+}
+
+void App::Frame(float dt, float realSeconds) {
+  State& s = *_state;
+  s.overlay.RecordFrame(realSeconds);
+  s.engine->Tick(dt);
+  ++s.frames;
+  s.gameSeconds += dt;
+  if (engine::Input::GetKeyDown(engine::Key::F1)) {
+    s.overlayShown = !s.overlayShown;
+    if (!s.overlayAdded) {
+      s.overlayAdded = true;
+      s.render->AddOverlay([&s](engine::render::Canvas2D& canvas) {
+        if (s.overlayShown) s.overlay.Draw(canvas);
+      });
+    }
+  }
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+}
+
+void App::AfterFrame(bool last) {
+  State& s = *_state;
+  if (!_options.screenshotDir.empty() && (s.gameSeconds + 1e-9 >= s.nextShotAt || last)) {
+    s.nextShotAt += 1.0;
+    char name[64];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(s.frames));
+    std::error_code ec;
+    fs::create_directories(_options.screenshotDir, ec);
+    if (s.render->Screenshot((fs::path(_options.screenshotDir) / name).string())) ++s.shotsWritten;
+  }
+  if (last && !_options.screenshot.empty()) {
+    const fs::path parent = fs::path(_options.screenshot).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (s.render->Screenshot(_options.screenshot)) ++s.shotsWritten;
+  }
+}
+
+void App::RunWindowed() {
+  State& s = *_state;
+  engine::render::GlfwWindow& window = *s.render->window();
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  bool focused = window.focused();
+  while (!window.ShouldClose() && !engine::Application::isQuitRequested()) {
+    const int fps = std::max(1, engine::Application::targetFrameRate());
+    const auto frameStart = Clock::now();
+    const float real = std::chrono::duration<float>(frameStart - previous).count();
+    previous = frameStart;
+    if (window.focused() != focused) {
+      focused = window.focused();
+      engine::Application::SetFocused(focused);
+    }
+    Frame(std::min(real, 0.1f) * _options.speed, real);
+    const bool last = _options.frames && s.frames >= *_options.frames;
+    AfterFrame(last);
+    if (last) break;
+    std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+  }
+}
+
+void App::RunHeadless() {
+  State& s = *_state;
+  const int frames = _options.frames.value_or(600);
+  const float dt = _options.speed / 60.0f;
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  while (s.frames < frames && !engine::Application::isQuitRequested()) {
+    const auto now = Clock::now();
+    Frame(dt, std::chrono::duration<float>(now - previous).count());
+    previous = now;
+    AfterFrame(s.frames >= frames);
+  }
+}
+
+int App::Run() {
+  if (!Start()) {
+    std::fprintf(stderr, "kelvor-runner: start-up failed (see the log above)\n");
+    return 1;
+  }
+  if (_state->render->window() != nullptr) {
+    RunWindowed();
+  } else {
+    RunHeadless();
+  }
+  _state->engine->SendApplicationQuit();
+  if (_state->shotsWritten > 0) {
+    std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);
+  }
+  const size_t errors = _state->errors.errors();
+  std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s)\n",
+              static_cast<long long>(_state->frames), _state->gameSeconds, errors);
+  return errors == 0 ? 0 : 1;
+}
+
+}  // namespace kelvor::app

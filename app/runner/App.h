@@ -1,0 +1,32 @@
+#pragma once
+// The game executable: sets up the engine and its services for a window or a headless run,
+// loads the content, and drives frames until the window closes, the game quits or the frame
+// budget is spent.
+#include <memory>
+
+#include "app/runner/AppOptions.h"
+
+namespace kelvor::app {
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Returns the process exit status: 0, or 1 when start-up failed or an error was logged.
+  int Run();
+
+ private:
+  struct State;
+  bool Start();
+  void RunWindowed();
+  void RunHeadless();
+  void Frame(float dt, float realSeconds);
+  void AfterFrame(bool last);
+  AppOptions _options;
+  std::unique_ptr<State> _state;
+};
+
+}  // namespace kelvor::app

@@ -1,0 +1,36 @@
+#include "app/runner/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace kelvor::app {
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
+  AppOptions o;
+  CLI::App cli{"Kelvor Runner"};
+  cli.add_flag("--headless", o.headless, "Run without a window (EGL offscreen for screenshots)");
+  cli.add_option("--scene", o.scene, "Scene to start with, by name from content/scenes/build.json");
+  cli.add_option("--view", o.view, "Show a prefab, scene or level file with an orbiting camera");
+  uint32_t seed = 0;
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the shared random generator");
+  cli.add_option("--data-dir", o.dataDir, "Folder for saves, settings and analytics");
+  cli.add_option("--content", o.contentDir, "Content folder (default: the installed content/)");
+  cli.add_option("--remote-config", o.remoteConfig, "JSON file of remote settings that override the shipped ones")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
+  cli.add_option("--screenshot-dir", o.screenshotDir, "Write a PNG every second of game time into this folder");
+  int frames = 0;
+  auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--replay", o.replay, "Play scripted touches from a JSON file")->check(CLI::ExistingFile);
+  cli.add_option("--speed", o.speed, "Game speed multiplier")->check(CLI::Range(0.05f, 20.0f));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = cli.exit(e);
+    return std::nullopt;
+  }
+  if (*seedOption) o.seed = seed;
+  if (*framesOption) o.frames = frames;
+  return o;
+}
+
+}  // namespace kelvor::app

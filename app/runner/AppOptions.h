@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the game executable.
+#include <optional>
+#include <string>
+
+namespace kelvor::app {
+
+struct AppOptions {
+  bool headless = false;        // no window: EGL offscreen when pictures are asked for, else none
+  std::string scene;            // scene name from the build list; empty: the first one
+  std::string view;             // a prefab, scene or level file to look at (content-relative)
+  std::optional<uint32_t> seed;
+  std::string dataDir;
+  std::string contentDir;
+  std::string remoteConfig;
+  std::string screenshot;       // PNG written after the last frame
+  std::string screenshotDir;    // a PNG every second of game time, and one at the end
+  std::optional<int> frames;    // stop after this many frames
+  std::string replay;           // scripted touches (JSON)
+  float speed = 1.0f;           // game seconds per real second (headless: per 1/60 s frame)
+};
+
+// Parses argv. On --help or a bad command line returns nullopt with `exitCode` set (0 for help)
+// after printing to standard output or error.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace kelvor::app
