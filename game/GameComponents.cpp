@@ -1,0 +1,15 @@
+#include "game/GameComponents.h"
+
+#include "game/frame/FrameComponents.h"
+#include "game/input/InputComponents.h"
+#include "game/services/ServicesComponents.h"
+
+namespace Game {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  RegisterFrameComponents(registry);
+  RegisterInputComponents(registry);
+  RegisterServicesComponents(registry);
+}
+
+}  // namespace Game
