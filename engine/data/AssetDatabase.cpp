@@ -59,8 +59,7 @@ struct AssetDatabase::Impl {
   std::unordered_map<std::string, DataResult<std::shared_ptr<const Prefab>>> scenes;
   std::map<std::pair<std::type_index, std::string>, DataResult<std::shared_ptr<const void>>> assets;
   std::unordered_map<std::type_index, ErasedLoader> loaders;
-  // Paths already found inside the folder: following links costs several system calls, and a
-  // level names the same element prefabs hundreds of times.
+  // Paths already found inside the folder (following links costs several system calls).
   mutable std::unordered_set<std::string> checked;
   std::vector<std::string> building;
 };
@@ -111,24 +110,32 @@ std::string AssetDatabase::NormalizePath(std::string_view path, std::string& nor
   return {};
 }
 
+std::string AssetDatabase::Locate(std::string_view path, std::string& normalized, fs::path& file) const {
+  if (std::string error = NormalizePath(path, normalized); !error.empty()) return error;
+  std::error_code ec;
+  file = fs::weakly_canonical(_impl->canonicalRoot / normalized, ec);
+  if (ec) return "asset path " + Quote(path) + " cannot be resolved: " + ec.message();
+  if (!IsInside(file, _impl->canonicalRoot)) return "asset path " + Quote(path) + " links outside the content folder";
+  if (!fs::exists(file, ec)) return "asset " + Quote(normalized) + " not found";
+  if (!fs::is_regular_file(file, ec)) return "asset " + Quote(normalized) + " is not a file";
+  return {};
+}
+
 std::string AssetDatabase::CheckAsset(std::string_view path, std::string& normalized) const {
   if (std::string error = NormalizePath(path, normalized); !error.empty()) return error;
   if (_impl->checked.count(normalized) != 0) return {};
-  std::error_code ec;
-  const fs::path resolved = fs::weakly_canonical(_impl->canonicalRoot / normalized, ec);
-  if (ec) return "asset path " + Quote(path) + " cannot be resolved: " + ec.message();
-  if (!IsInside(resolved, _impl->canonicalRoot)) return "asset path " + Quote(path) + " links outside the content folder";
-  if (!fs::exists(resolved, ec)) return "asset " + Quote(normalized) + " not found";
-  if (!fs::is_regular_file(resolved, ec)) return "asset " + Quote(normalized) + " is not a file";
+  fs::path file;
+  if (std::string error = Locate(path, normalized, file); !error.empty()) return error;
   _impl->checked.insert(normalized);
   return {};
 }
 
 DataResult<fs::path> AssetDatabase::Resolve(std::string_view path) const {
+  // Not from the cache of checked paths: this is the check right before a file is opened.
   std::string normalized;
-  if (std::string error = CheckAsset(path, normalized); !error.empty()) return Problem("", error);
-  std::error_code ec;
-  return fs::weakly_canonical(_impl->canonicalRoot / normalized, ec);
+  fs::path file;
+  if (std::string error = Locate(path, normalized, file); !error.empty()) return Problem("", error);
+  return file;
 }
 
 DataResult<std::string> AssetDatabase::ReadText(std::string_view path) const {

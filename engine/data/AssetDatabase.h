@@ -45,7 +45,8 @@ class AssetDatabase {
   // is refused (absolute, "..", backslashes, empty); empty text when it is fine.
   static std::string NormalizePath(std::string_view path, std::string& normalized);
   // Like NormalizePath, and the file must exist inside the content folder after links are
-  // followed. Empty text when it is fine.
+  // followed. Empty text when it is fine. Paths found once are not looked up again (until
+  // ClearCache): a level names the same element prefabs hundreds of times.
   std::string CheckAsset(std::string_view path, std::string& normalized) const;
   // The file an asset path names.
   DataResult<std::filesystem::path> Resolve(std::string_view path) const;
@@ -91,6 +92,8 @@ class AssetDatabase {
   DataResult<std::shared_ptr<const Prefab>> BuildTemplate(std::string_view text, const std::string& path, bool scene);
   // Prefabs being built, outermost first: a nested instance of one of them is a cycle.
   std::vector<std::string>& building();
+  // The full check of a path, following links; `file` is where it leads.
+  std::string Locate(std::string_view path, std::string& normalized, std::filesystem::path& file) const;
 
   struct Impl;
   std::unique_ptr<Impl> _impl;
