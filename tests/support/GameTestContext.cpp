@@ -1,0 +1,172 @@
+#include "support/GameTestContext.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/audio/AudioService.h"
+#include "engine/data/EngineComponents.h"
+#include "engine/data/SceneList.h"
+#include "engine/input/InjectedInput.h"
+#include "engine/input/InputService.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIService.h"
+#include "game/GameComponents.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/KelvorObjectHelper.h"
+#include "game/frame/LevelManager.h"
+#include "game/frame/LocalDiskSaveManager.h"
+#include "game/frame/Singleton.h"
+#include "game/frame/UIManager.h"
+#include "game/monetization/PublisherEvents.h"
+#include "game/monetization/PublisherExtension.h"
+#include "game/reporting/KelvorInGameEventManager.h"
+
+namespace kvtest {
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kv-game-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+  return pattern;
+}
+
+}  // namespace
+
+void GameTestContext::ResetGameStatics() {
+  KelvorCore::Scripts::Singleton::ResetForTests();
+  KelvorCore::Scripts::KelvorObjectHelper::ClearAll();
+  KelvorCore::Scripts::KelvorInGameEventManager::ResetForTests();
+  Game::GenericSystems::MonetizationSystems::PublisherExtension::ResetForTests();
+  Game::GenericSystems::MonetizationSystems::PublisherEvents::ResetForTests();
+  engine::Prefs::ResetDefaultForTests();
+}
+
+GameTestContext::GameTestContext(GameTestOptions options) : _options(options), _dataFolder(MakeTempFolder()) {
+  ResetGameStatics();
+  engine::DataFolder::SetOverride(_dataFolder);
+  engine::EngineSettings settings;
+  settings.randomSeed = options.seed;
+  _engine = std::make_unique<engine::Engine>(settings);
+  _engine->GetOrAddService<engine::InputService>();
+  _engine->GetOrAddService<engine::ui::UIService>().SetScreenSize({1080.0f, 1920.0f});
+  _engine->GetOrAddService<engine::AudioService>();
+
+  engine::RegisterEngineComponents();
+  Game::RegisterGameComponents(engine::ComponentRegistry::Global());
+  _assets = std::make_unique<engine::AssetDatabase>(engine::AssetDatabase::DefaultContentRoot());
+
+  sdk::SdkSettings vendor;
+  vendor.contentFolder = _assets->contentRoot();
+  vendor.dataFolder = _dataFolder;
+  _sdk = &_engine->EmplaceService<sdk::Sdk>(vendor);
+
+  engine::DataResult<engine::SceneList> list = engine::SceneList::Load(*_assets);
+  if (!list) throw std::runtime_error(list.ErrorText());
+  list->Install(*_assets);
+}
+
+GameTestContext::~GameTestContext() {
+  _engine.reset();
+  ResetGameStatics();
+  engine::DataFolder::ResetForTests();
+  std::error_code ec;
+  std::filesystem::remove_all(_dataFolder, ec);
+}
+
+engine::InputService& GameTestContext::input() { return *_engine->GetService<engine::InputService>(); }
+
+void GameTestContext::LoadScene(std::string_view name) {
+  if (!engine::SceneManager::LoadScene(name)) throw std::runtime_error("unknown scene " + std::string(name));
+  Step();
+}
+
+void GameTestContext::Step(int frames) {
+  for (int i = 0; i < frames; ++i) _engine->Tick(_options.frameSeconds);
+}
+
+void GameTestContext::StepSeconds(float seconds) {
+  const float end = engine::Time::time() + seconds;
+  while (engine::Time::time() < end) Step();
+}
+
+void GameTestContext::TouchDown(int finger, engine::Vector2 position) {
+  input().injection().InjectTouch(finger, engine::TouchPhase::Began, position);
+}
+
+void GameTestContext::TouchMove(int finger, engine::Vector2 position) {
+  input().injection().InjectTouch(finger, engine::TouchPhase::Moved, position);
+}
+
+void GameTestContext::TouchUp(int finger, engine::Vector2 position) {
+  input().injection().InjectTouch(finger, engine::TouchPhase::Ended, position);
+}
+
+void GameTestContext::Tap(engine::Vector2 position) {
+  TouchDown(0, position);
+  Step();
+  TouchUp(0, position);
+  Step(2);
+}
+
+void GameTestContext::Press(const engine::ui::Button& button) {
+  const auto* rect = button.GetComponent<engine::ui::RectTransform>();
+  if (rect == nullptr) throw std::runtime_error("the button " + button.name() + " has no RectTransform");
+  const engine::Rect screen = rect->screenRect();
+  Tap({screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
+}
+
+engine::GameObject* GameTestContext::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (size_t s = 0; s < engine::SceneManager::sceneCount(); ++s) {
+    for (engine::GameObject* root : engine::SceneManager::GetSceneAt(s).GetRootGameObjects()) {
+      if (root->name() != rootName || root->IsDestroyPending()) continue;
+      if (slash == std::string_view::npos) return root;
+      if (engine::Transform* found = root->transform().Find(path.substr(slash + 1))) return &found->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+Game::Scripts::Managers::GameManager* GameTestContext::gameManager() const {
+  return KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::GameManager>();
+}
+
+Game::Scripts::Managers::UIManager* GameTestContext::ui() const {
+  return KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::UIManager>();
+}
+
+Game::Scripts::Managers::LevelManager* GameTestContext::levelManager() const {
+  return KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::LevelManager>();
+}
+
+std::filesystem::path GameTestContext::SaveFilePath() const {
+  return _dataFolder / KelvorCore::Scripts::LocalDiskSaveManager::kFileName;
+}
+
+std::string GameTestContext::SaveFileBytes() const {
+  engine::ReadResult read = engine::ReadFile(SaveFilePath());
+  return read.bytes.value_or(std::string());
+}
+
+void GameTestContext::WriteSaveFile(std::string_view bytes) const {
+  engine::WriteResult written = engine::AtomicWriteFile(SaveFilePath(), bytes);
+  if (!written) throw std::runtime_error(written.error);
+}
+
+std::vector<std::string> GameTestContext::AnalyticsLines() const {
+  std::vector<std::string> lines;
+  for (const sdk::AnalyticsEvent& event : _sdk->analyticsRecorder().Events()) {
+    lines.push_back(event.name + " " + std::to_string(event.level));
+  }
+  return lines;
+}
+
+}  // namespace kvtest
