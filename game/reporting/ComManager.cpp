@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/core/Application.h"
 #include "engine/storage/Prefs.h"
 #include "game/monetization/DefaultValueKeys.h"
 #include "game/monetization/PublisherExtension.h"
 #include "game/monetization/RemoteKeys.h"
 #include "game/reporting/KelvorInGameEventManager.h"
-#include "game/reporting/KelvorPlatformSettings.h"
 #include "game/reporting/detail/EventServerPost.h"
 #include "game/reporting/detail/ReportingClock.h"
 
@@ -46,7 +46,7 @@ void ComManager::Init(std::string_view appID, std::string_view authorizationKey)
   _startedSteady = ReportingClock::SteadyNow();
   _sendData.app_id = _appID;
   _sendData.os_type = std::string(OsTypeAndroid);
-  _sendData.version = KelvorPlatformSettings::Current().appVersion;
+  _sendData.version = engine::Application::version();
   engine::Prefs& prefs = engine::Prefs::Default();
   const std::string_view idKey = KelvorInGameEventManager::PlayerIdKey;
   if (prefs.GetString(idKey, "").empty()) {

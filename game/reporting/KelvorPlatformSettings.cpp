@@ -89,7 +89,6 @@ KelvorPlatformSettings KelvorPlatformSettings::Load(const KelvorPlatformSources&
       settings.eventServer = std::move(address);
     }
   }
-  settings.appVersion = sources.appVersion;
   return settings;
 }
 

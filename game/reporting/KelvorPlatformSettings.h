@@ -15,8 +15,6 @@ struct KelvorPlatformSources {
   std::filesystem::path dataFolder;
   // --event-server URL; empty when not given.
   std::string eventServerOverride;
-  // The app's version string, sent with the play-time reports.
-  std::string appVersion;
 };
 
 struct KelvorPlatformSettings {
@@ -27,7 +25,6 @@ struct KelvorPlatformSettings {
   std::string eventServer;
   std::string appId;
   std::string authorizationKey;
-  std::string appVersion;
 
   // Reads the layers. A missing shipped file, a file that is not a JSON object, a value of the
   // wrong type or a server address that is not https:// is logged as an error naming the file and

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ReporterContext.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -25,7 +26,7 @@ class ComManagerTest : public ::testing::Test {
   std::string StoredId() { return engine::Prefs::Default().GetString("ID"); }
   std::string Body(const std::string& milliseconds) {
     return R"({"app_id":"app-1","player_id":")" + StoredId() + R"(","milli_seconds":")" + milliseconds +
-           R"(","os_type":"android","version":"1.2.3"})";
+           R"(","os_type":"android","version":")" + engine::Application::version() + R"("})";
   }
 
   ReporterContext ctx;

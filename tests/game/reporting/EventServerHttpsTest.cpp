@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "LocalEventServer.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -50,7 +51,7 @@ class EventServerHttpsTest : public ::testing::Test {
     // and --event-server pointing at this test's server.
     content.Write("platform.json", R"({"eventServer": "https://events.kelvor.invalid", "appId": "kelvor-runner"})");
     data.Write("platform.json", std::string(R"({"authorizationKey": ")") + kKey + R"("})");
-    KelvorPlatformSettings::Configure({content.path(), data.path(), server.Address(), "0.1.0"});
+    KelvorPlatformSettings::Configure({content.path(), data.path(), server.Address()});
     engine::CurlWebClientSettings web;
     web.caBundlePath = pki.caFile.string();
     engine.EmplaceService<engine::NetService>(web);
@@ -128,7 +129,7 @@ TEST_F(EventServerHttpsTest, LevelEventsPlayTimeAndTheLastBatchAtQuitArriveAsPos
   EXPECT_EQ(playTime["player_id"], playerId);
   EXPECT_TRUE(std::regex_match(playTime["milli_seconds"].get<std::string>(), std::regex(R"(\d+)")));
   EXPECT_EQ(playTime["os_type"], "android");
-  EXPECT_EQ(playTime["version"], "0.1.0");
+  EXPECT_EQ(playTime["version"], engine::Application::version());
 
   EXPECT_EQ(received[2].path, "/api/installations/level_event_occured");
   const nlohmann::json last = nlohmann::json::parse(received[2].body);

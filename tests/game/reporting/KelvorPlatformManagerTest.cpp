@@ -9,6 +9,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/reporting/ComManager.h"
 #include "game/reporting/KelvorAnalyticsManager.h"
+#include "game/reporting/ReportingComponents.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ TEST(KelvorPlatformManager, EachReporterCanBeLeftOutAndADesignerAppIdWins) {
 
 TEST(KelvorPlatformManager, DataCanSetEverythingButTheKey) {
   engine::ComponentRegistry registry;
-  const engine::ComponentTypeInfo& type = registry.Register<KelvorPlatformManager>();
+  Game::RegisterReportingComponents(registry);
+  const engine::ComponentTypeInfo* found = registry.Find("KelvorPlatformManager");
+  ASSERT_NE(found, nullptr);
+  const engine::ComponentTypeInfo& type = *found;
   EXPECT_EQ(type.name(), "KelvorPlatformManager");
   EXPECT_NE(type.FindField("AppID"), nullptr);
   EXPECT_NE(type.FindField("canAddComManager"), nullptr);

@@ -34,20 +34,19 @@ TEST(KelvorPlatformSettings, TheDataFolderAndTheCommandLineOverrideTheShippedVal
   content.Write("platform.json", kShipped);
   LogCapture capture;
 
-  KelvorPlatformSettings settings = KelvorPlatformSettings::Load({content.path(), data.path(), "", "2.0.1"});
+  KelvorPlatformSettings settings = KelvorPlatformSettings::Load({content.path(), data.path(), ""});
   EXPECT_EQ(settings.eventServer, "https://events.example");
   EXPECT_EQ(settings.appId, "kelvor");
   EXPECT_EQ(settings.authorizationKey, "");
-  EXPECT_EQ(settings.appVersion, "2.0.1");
   EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0u) << "no data-folder file is normal";
 
   data.Write("platform.json", R"({"authorizationKey": "deployed-key", "eventServer": "https://staging.example:8443/v2"})");
-  settings = KelvorPlatformSettings::Load({content.path(), data.path(), "", ""});
+  settings = KelvorPlatformSettings::Load({content.path(), data.path(), ""});
   EXPECT_EQ(settings.eventServer, "https://staging.example:8443/v2");
   EXPECT_EQ(settings.appId, "kelvor");
   EXPECT_EQ(settings.authorizationKey, "deployed-key");
 
-  settings = KelvorPlatformSettings::Load({content.path(), data.path(), "https://127.0.0.1:9000//", ""});
+  settings = KelvorPlatformSettings::Load({content.path(), data.path(), "https://127.0.0.1:9000//"});
   EXPECT_EQ(settings.eventServer, "https://127.0.0.1:9000");
   EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0u);
 }
@@ -83,7 +82,7 @@ TEST(KelvorPlatformSettings, BadValuesAreReportedAndLeftOutWithoutQuotingThem) {
     TempFolder data;
     if (c.dataFile != nullptr) data.Write("platform.json", c.dataFile);
     LogCapture capture;
-    const KelvorPlatformSettings settings = KelvorPlatformSettings::Load({content.path(), data.path(), c.commandLine, ""});
+    const KelvorPlatformSettings settings = KelvorPlatformSettings::Load({content.path(), data.path(), c.commandLine});
     EXPECT_EQ(settings.eventServer, c.server);
     EXPECT_TRUE(capture.Contains(c.level, c.message));
     EXPECT_FALSE(AnyLineContains(capture, "987654321"));
@@ -91,7 +90,7 @@ TEST(KelvorPlatformSettings, BadValuesAreReportedAndLeftOutWithoutQuotingThem) {
 
   LogCapture capture;
   const TempFolder empty;
-  KelvorPlatformSettings::Load({empty.path(), {}, "", ""});
+  KelvorPlatformSettings::Load({empty.path(), {}, ""});
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "platform.json")) << "the shipped file is part of the install";
 }
 
@@ -99,7 +98,7 @@ TEST(KelvorPlatformSettings, ConfigureNamesTheServerButNeverTheKey) {
   TempFolder content;
   content.Write("platform.json", R"({"eventServer": "https://events.example", "authorizationKey": "top-secret-42"})");
   LogCapture capture;
-  KelvorPlatformSettings::Configure({content.path(), {}, "", ""});
+  KelvorPlatformSettings::Configure({content.path(), {}, ""});
   EXPECT_EQ(KelvorPlatformSettings::Current().authorizationKey, "top-secret-42");
   EXPECT_TRUE(capture.Contains(LogLevel::Info, "https://events.example"));
   EXPECT_FALSE(AnyLineContains(capture, "top-secret-42"));
@@ -110,7 +109,7 @@ TEST(KelvorPlatformSettings, TheShippedFileNamesAnHttpsServer) {
   const char* source = std::getenv("KV_SOURCE_DIR");
   LogCapture capture;
   const KelvorPlatformSettings settings =
-      KelvorPlatformSettings::Load({std::filesystem::path(source ? source : ".") / "content", {}, "", ""});
+      KelvorPlatformSettings::Load({std::filesystem::path(source ? source : ".") / "content", {}, ""});
   EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0u) << "set KV_SOURCE_DIR";
   EXPECT_EQ(settings.eventServer.rfind("https://", 0), 0u);
   EXPECT_FALSE(settings.appId.empty());
