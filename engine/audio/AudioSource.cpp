@@ -6,6 +6,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -114,5 +115,22 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+std::string AudioSource::clipName() const {
+  const AudioClip* c = clip.get();
+  return c ? c->name() : std::string();
+}
+
+void AudioSource::SetClipName(std::string name) {
+  if (name.empty()) {
+    clip = nullptr;
+    return;
+  }
+  clip = Engine::Instance().GetOrAddService<AudioService>().FindClip(name);
+  if (!clip) Log::Warning("AudioSource: no audio clip named '" + name + "'", this);
+}
+
+KV_COMPONENT(AudioSource, "AudioSource", KV_PROPERTY(clip, clipName, SetClipName), KV_FIELD(loop), KV_FIELD(pitch),
+             KV_FIELD(volume), KV_FIELD(mute), KV_FIELD(playOnAwake))
 
 }  // namespace engine

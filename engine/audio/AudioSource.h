@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/data/Registration.h"
 
 namespace engine {
 
@@ -16,12 +17,19 @@ class AudioService;
 
 class AudioSource final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(AudioSource);
+
   Ref<AudioClip> clip;
   bool loop = false;
   float pitch = 1.0f;   // playback rate, clamped to 0.01..4 when played
   float volume = 1.0f;  // 0..1
   bool mute = false;    // keeps playing, silently
   bool playOnAwake = true;
+
+  // The clip by its name in the audio service, as data names it; empty for none. An unknown
+  // name leaves no clip and logs a warning.
+  std::string clipName() const;
+  void SetClipName(std::string name);
 
   // Restarts the main voice with `clip` from its beginning (nothing without a clip). A source
   // whose object is inactive or that is disabled does not play (a warning is logged).

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/detail/UILayout.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
 
@@ -28,5 +29,8 @@ void Button::OnDisable() {
   _pressCount = 0;
   if (Graphic* g = target()) g->SetTint(Color::white());
 }
+
+KV_COMPONENT(Button, "Button", KV_FIELD(interactable), KV_FIELD(targetGraphic), KV_FIELD(normalColor),
+             KV_FIELD(pressedColor), KV_FIELD(disabledColor))
 
 }  // namespace engine::ui

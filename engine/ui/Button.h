@@ -7,11 +7,14 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
+#include "engine/data/Registration.h"
 
 namespace engine::ui {
 
 class Button final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Button);
+
   bool interactable = true;
   // The graphic that is tinted and hit; empty uses the graphic on the same object.
   Ref<Graphic> targetGraphic;

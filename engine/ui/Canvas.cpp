@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/UIService.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
 
@@ -26,5 +27,7 @@ void Canvas::OnEnable() { Engine::Instance().GetOrAddService<UIService>().Regist
 void Canvas::OnDisable() {
   if (auto* service = Engine::Instance().GetService<UIService>()) service->Unregister(*this);
 }
+
+KV_COMPONENT(Canvas, "Canvas", KV_FIELD(referenceResolution), KV_FIELD(matchWidthOrHeight), KV_FIELD(sortingOrder))
 
 }  // namespace engine::ui

@@ -5,11 +5,14 @@
 // blend between them in log space.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
+#include "engine/data/Registration.h"
 
 namespace engine::ui {
 
 class Canvas final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Canvas);
+
   Vector2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.0f;  // 0 scales by width, 1 by height
   int sortingOrder = 0;             // canvases with higher values draw on top

@@ -1,4 +1,5 @@
 #include "engine/ui/Graphic.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
 
@@ -7,5 +8,7 @@ Color Graphic::EffectiveColor(float groupAlpha) const {
   c.a *= groupAlpha;
   return c;
 }
+
+KV_COMPONENT(Graphic, "Graphic", KV_FIELD(color), KV_FIELD(raycastTarget))
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/data/Registration.h"
 
 namespace engine::render {
 class Canvas2D;
@@ -21,6 +22,8 @@ struct UIPlacement {
 
 class Graphic : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Graphic);
+
   Color color = Color::white();
   // Hit by UI raycasts (and so blocks touches from reaching gameplay).
   bool raycastTarget = true;

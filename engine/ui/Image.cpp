@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/UIService.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
 
@@ -40,5 +41,9 @@ void Image::Draw(render::Canvas2D& canvas, const UIPlacement& placement, float g
   }
   canvas.DrawQuad(quad);
 }
+
+// "type" names the component in data, so the image type is "imageType" there.
+KV_COMPONENT(Image, "Image", KV_BASE(Graphic), KV_FIELD(sprite), KV_FIELD_AS("imageType", type), KV_FIELD(fillMethod),
+             KV_FIELD(fillAmount), KV_FIELD(fillOrigin), KV_FIELD(fillClockwise), KV_FIELD(cornerRadius))
 
 }  // namespace engine::ui

@@ -5,11 +5,15 @@
 
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/Graphic.h"
+#include "engine/data/EnumNames.h"
+#include "engine/data/Registration.h"
 
 namespace engine::ui {
 
 class Image final : public Graphic {
  public:
+  KV_COMPONENT_TYPE(Image);
+
   enum class Type : uint8_t { Simple, Filled };
   enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
@@ -34,5 +38,8 @@ class Image final : public Graphic {
   std::string _resolvedSprite;
   render::TextureId _resolvedTexture = 0;
 };
+
+KV_ENUM_NAMES(Image::Type, Simple, Filled)
+KV_ENUM_NAMES(Image::FillMethod, Horizontal, Vertical, Radial360)
 
 }  // namespace engine::ui

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIService.h"
 #include "engine/ui/detail/UILayout.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
 
@@ -70,5 +71,8 @@ Vector2 RectTransform::LocalToScreenPoint(Vector2 localPoint) const {
 }
 
 Canvas* RectTransform::rootCanvas() const { return detail::FindRootCanvas(gameObject()); }
+
+KV_COMPONENT(RectTransform, "RectTransform", KV_FIELD(anchorMin), KV_FIELD(anchorMax), KV_FIELD(pivot),
+             KV_FIELD(anchoredPosition), KV_FIELD(sizeDelta))
 
 }  // namespace engine::ui

@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/data/Registration.h"
 
 namespace engine::ui {
 
@@ -18,6 +19,8 @@ class Canvas;
 
 class RectTransform final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(RectTransform);
+
   // Fractions of the parent rectangle (0,0 bottom left .. 1,1 top right).
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/render/Canvas2D.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
 
@@ -25,5 +26,8 @@ void Text::Draw(render::Canvas2D& canvas, const UIPlacement& placement, float gr
   t.outlineColor.a *= c.a;  // a fading label takes its outline with it
   canvas.DrawText(t);
 }
+
+KV_COMPONENT(Text, "Text", KV_BASE(Graphic), KV_FIELD(text), KV_FIELD(fontSize), KV_FIELD(alignment),
+             KV_FIELD(outlineWidth), KV_FIELD(outlineColor))
 
 }  // namespace engine::ui

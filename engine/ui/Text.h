@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/data/EnumNames.h"
+#include "engine/data/Registration.h"
 
 namespace engine::ui {
 
@@ -12,9 +14,13 @@ enum class TextAnchor : uint8_t {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight
 };
+KV_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+              LowerCenter, LowerRight)
 
 class Text final : public Graphic {
  public:
+  KV_COMPONENT_TYPE(Text);
+
   Text() { color = Color::black(); }
 
   std::string text;
