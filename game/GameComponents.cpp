@@ -2,6 +2,7 @@
 
 #include "game/frame/FrameComponents.h"
 #include "game/input/InputComponents.h"
+#include "game/reporting/ReportingComponents.h"
 #include "game/services/ServicesComponents.h"
 
 namespace Game {
@@ -10,6 +11,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterFrameComponents(registry);
   RegisterInputComponents(registry);
   RegisterServicesComponents(registry);
+  RegisterReportingComponents(registry);
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #include "game/frame/Level.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/LoadingScreenAnimation.h"
+#include "game/frame/LocalizedText.h"
 #include "game/frame/LogoScreen.h"
 #include "game/frame/ScoreManager.h"
 #include "game/frame/ScreenLoader.h"
@@ -23,6 +24,7 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
   registry.Register<KelvorCore::Scripts::LogoScreen>();
   registry.Register<KelvorCore::Scripts::ScreenLoader>();
   registry.Register<KelvorCore::Scripts::LoadingScreenAnimation>();
+  registry.Register<KelvorCore::Scripts::LocalizedText>();
 }
 
 }  // namespace Game
