@@ -14,6 +14,7 @@
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Json.h"
 #include "engine/data/SceneList.h"
+#include "game/GameComponents.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   }
 
   engine::RegisterEngineComponents();
+  Game::RegisterGameComponents(engine::ComponentRegistry::Global());
   AssetDatabase db(content);
   Checker checker{db, levelComponent, {}};
   for (const std::string& file : files) checker.Check(file);

@@ -96,6 +96,8 @@ std::string_view DescribeParam(MethodParam param) {
 }
 
 namespace detail {
+std::type_index TypeOf(const ComponentTypeInfo& type) { return type.type(); }
+
 void ThrowNullPointerOf(const ComponentTypeInfo& type) {
   type._throwNull();
   KV_ASSERT(false, "a registered type's thrower returned");

@@ -26,8 +26,9 @@ std::vector<EnumEntry<E>> MakeEnumTable(std::string_view names, std::initializer
   while (!names.empty() && value != values.end()) {
     const size_t comma = names.find(',');
     std::string_view name = names.substr(0, comma);
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\n')) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\n')) name.remove_suffix(1);
+    auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+    while (!name.empty() && space(name.front())) name.remove_prefix(1);
+    while (!name.empty() && space(name.back())) name.remove_suffix(1);
     table.push_back({name, *value++});
     names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
   }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <typeindex>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -77,12 +78,15 @@ void RebaseRef(TemplateRef& ref, int32_t nodeOffset, int32_t componentOffset);
 // handler can test "is a T" without an object.
 [[noreturn]] void ThrowNullPointerOf(const ComponentTypeInfo& type);
 
+std::type_index TypeOf(const ComponentTypeInfo& type);
+
 template <class T>
 bool ComponentIsA(const ComponentTypeInfo& type) {
   static std::mutex mutex;
-  static std::unordered_map<const ComponentTypeInfo*, bool> cache;
+  static std::unordered_map<std::type_index, bool> cache;
   std::lock_guard lock(mutex);
-  if (auto it = cache.find(&type); it != cache.end()) return it->second;
+  const std::type_index key = TypeOf(type);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   bool result = false;
   try {
     ThrowNullPointerOf(type);
@@ -91,7 +95,7 @@ bool ComponentIsA(const ComponentTypeInfo& type) {
   } catch (...) {
     result = false;
   }
-  cache.emplace(&type, result);
+  cache.emplace(key, result);
   return result;
 }
 

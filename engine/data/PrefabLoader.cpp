@@ -46,7 +46,7 @@ class TemplateBuilder {
   void ParseInstance(const JsonValue& json, int32_t parent, bool sceneRoot);
   void ParseComponents(const JsonValue& json, int32_t node);
   void ParseTransform(const JsonValue& json, int32_t node);
-  bool ParseLayer(const JsonValue& json, int32_t& layer);
+  void ParseLayer(const JsonValue& json, int32_t& layer);
   int32_t Bake(const Prefab& prefab, int32_t parent);
   void ReadFields(const PendingComponent& pending);
   void ReadOverrides(const PendingOverrides& pending);
@@ -71,22 +71,19 @@ int32_t TemplateBuilder::AddNode(int32_t parent) {
   return static_cast<int32_t>(_data.nodes.size() - 1);
 }
 
-bool TemplateBuilder::ParseLayer(const JsonValue& json, int32_t& layer) {
+void TemplateBuilder::ParseLayer(const JsonValue& json, int32_t& layer) {
   if (json.isString()) {
     const int found = LayerMask::NameToLayer(json.AsString());
     if (found >= 0) {
       layer = found;
-      return true;
+    } else {
+      _context.Error("unknown layer " + Quote(json.AsString()));
     }
-    _context.Error("unknown layer " + Quote(json.AsString()));
-    return false;
-  }
-  if (json.isInteger() && json.AsInteger() >= 0 && json.AsInteger() < LayerMask::kLayerCount) {
+  } else if (json.isInteger() && json.AsInteger() >= 0 && json.AsInteger() < LayerMask::kLayerCount) {
     layer = static_cast<int32_t>(json.AsInteger());
-    return true;
+  } else {
+    _context.Expected("a layer name", json);
   }
-  _context.Expected("a layer name", json);
-  return false;
 }
 
 void TemplateBuilder::ParseTransform(const JsonValue& json, int32_t node) {
@@ -466,9 +463,6 @@ DataResult<std::shared_ptr<const Prefab>> TemplateBuilder::Build(std::string_vie
       if (seen.insert(d.ToString()).second) unique.push_back(std::move(d));
     }
     return unique;
-  }
-  if (_data.nodes.empty()) {
-    if (!_data.scene) return std::vector<Diagnostic>{Diagnostic{_file, "", 0, 0, "the file holds no object"}};
   }
   _data.roots = _roots;
   return std::make_shared<const Prefab>(_file, std::make_unique<const PrefabData>(std::move(_data)));

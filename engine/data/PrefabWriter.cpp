@@ -133,6 +133,10 @@ JsonValue WriteContext::WriteRef(const Object* target, const RefSpec& spec) {
   if (target == nullptr) return JsonValue();
   const auto* asObject = dynamic_cast<const GameObject*>(target);
   const auto* asComponent = dynamic_cast<const Component*>(target);
+  if (asObject == nullptr && asComponent == nullptr) {
+    Error("only game objects and components can be referenced in a prefab");
+    return JsonValue();
+  }
   const GameObject& owner = asObject != nullptr ? *asObject : asComponent->gameObject();
   std::optional<std::string> path = PathOf(owner);
   if (!path) return JsonValue();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,9 @@ class KelvorLevel : public ::testing::Test {
     std::random_device seed;
     _base = fs::temp_directory_path() / ("kv_level_cli_" + std::to_string(seed()));
     Write("prefabs/track.json", R"({"name": "Track", "children": [{"name": "Lane", "transform": {"position": [0, 0, 5]}}]})");
-    Write("levels/level01.json", R"({"name": "Level01", "children": [{"prefab": "prefabs/track.json", "position": [0, 0, 10]}]})");
+    Write("levels/level01.json", R"({"name": "Level01", "components": [{"type": "Level", "playerStartValue": 7}],
+      "children": [{"prefab": "prefabs/track.json", "position": [0, 0, 10]}]})");
+    Write("levels/no_level.json", R"({"name": "NoLevel", "children": [{"prefab": "prefabs/track.json"}]})");
     Write("scenes/main.json", R"({"roots": [{"name": "Managers"}, {"prefab": "prefabs/track.json"}]})");
     Write("scenes/build.json", R"({"scenes": [{"name": "Main", "path": "scenes/main.json"}]})");
   }
@@ -62,8 +65,8 @@ class KelvorLevel : public ::testing::Test {
 };
 
 TEST_F(KelvorLevel, CleanFilesPrintNothingAndExitZero) {
-  const CheckerRun run = Execute(Check("prefabs/track.json scenes/main.json scenes/build.json " +
-                                (content() / "prefabs/track.json").string() + " --level-component ''"));
+  const CheckerRun run = Execute(Check("prefabs/track.json scenes/main.json scenes/build.json levels/level01.json " +
+                                (content() / "prefabs/track.json").string()));
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.lines.empty()) << run.lines.front();
 }
@@ -76,7 +79,7 @@ TEST_F(KelvorLevel, EveryProblemIsPrintedOnItsOwnLine) {
   Write("prefabs/escape.json", R"({"name": "E", "children": [{"prefab": "../../etc/passwd"}, {"prefab": "prefabs/none.json"}]})");
   Write("scenes/bad.json", R"({"roots": [{"name": "Ok"}, {"name": "Bad", "transform": {"scale": [1, 1]}}]})");
   const CheckerRun run = Execute(Check("prefabs/broken.json prefabs/typo.json prefabs/a.json prefabs/escape.json "
-                                "scenes/bad.json levels/level01.json missing.json"));
+                                "scenes/bad.json levels/no_level.json missing.json"));
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> expected = {
       "prefabs/broken.json: line 2, column 15: malformed JSON: syntax error while parsing value - unexpected '}'; "
@@ -88,10 +91,25 @@ TEST_F(KelvorLevel, EveryProblemIsPrintedOnItsOwnLine) {
       "prefabs/escape.json: /children/0/prefab: asset path \"../../etc/passwd\" leaves the content folder",
       "prefabs/escape.json: /children/1/prefab: asset \"prefabs/none.json\" not found",
       "scenes/bad.json: /roots/1/transform/scale: expected an array of 3 numbers, found an array",
-      "levels/level01.json: a level's root must carry a LevelMono component, and no such component type is registered",
+      "levels/no_level.json: a level's root must carry a LevelMono component",
       "missing.json: asset \"missing.json\" not found",
   };
   EXPECT_EQ(run.lines, expected);
+}
+
+// What ships is what is checked: the scene list (with every scene it names) and every level.
+TEST_F(KelvorLevel, TheShippedContentIsClean) {
+  const fs::path repo = fs::path(std::getenv("KV_SOURCE_DIR") ? std::getenv("KV_SOURCE_DIR") : ".") / "content";
+  ASSERT_TRUE(fs::is_directory(repo)) << repo << ": run through ctest or set KV_SOURCE_DIR";
+  std::string files = (repo / "scenes/build.json").string();
+  if (fs::is_directory(repo / "levels")) {
+    for (const auto& entry : fs::directory_iterator(repo / "levels")) {
+      if (entry.path().extension() == ".json") files += " " + entry.path().string();
+    }
+  }
+  const CheckerRun run = Execute("check --content " + repo.string() + " " + files);
+  EXPECT_EQ(run.status, 0);
+  for (const std::string& line : run.lines) ADD_FAILURE() << line;
 }
 
 TEST_F(KelvorLevel, UsageErrorsAreNotDataProblems) {

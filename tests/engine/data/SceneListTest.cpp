@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/EngineComponents.h"
+#include "game/GameComponents.h"
 
 namespace datatest {
 namespace {
@@ -104,7 +106,8 @@ TEST_F(SceneListTest, BadListsAreReported) {
 }
 
 TEST(ShippedSceneList, StartsWithLogoLoadingAndGameSceneAndEveryFileLoads) {
-  RegisterSamples();
+  RegisterEngineComponents();
+  Game::RegisterGameComponents(ComponentRegistry::Global());
   AssetDatabase db(RepoContent());
   DataResult<SceneList> list = SceneList::Load(db);
   ASSERT_TRUE(list.ok()) << list.ErrorText();
