@@ -20,13 +20,17 @@ engine::Routine AndroidReviewer::Review() {
   // Shared with the callbacks, which may run after this reviewer is gone.
   auto requested = std::make_shared<std::optional<sdk::ReviewRequestResult>>();
   _reviewManager->RequestReviewFlow([requested](const sdk::ReviewRequestResult& result) { *requested = result; });
-  co_await engine::WaitUntil([requested] { return requested->has_value(); });
+  // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice, which here
+  // would drop a reference the callback still needs.
+  engine::WaitUntil requestEnded([requested] { return requested->has_value(); });
+  co_await requestEnded;
   if (!(*requested)->ok()) co_return;
 
   _reviewInfo = (*requested)->info;
   auto launched = std::make_shared<bool>(false);
   _reviewManager->LaunchReviewFlow(*_reviewInfo, [launched](sdk::ReviewError) { *launched = true; });
-  co_await engine::WaitUntil([launched] { return *launched; });
+  engine::WaitUntil launchEnded([launched] { return *launched; });
+  co_await launchEnded;
   _reviewInfo.reset();
 }
 
