@@ -22,6 +22,7 @@
 #include "game/frame/KelvorObjectHelper.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/LocalDiskSaveManager.h"
+#include "game/frame/NotificationTrace.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
 #include "game/monetization/PublisherEvents.h"
@@ -48,7 +49,10 @@ void GameTestContext::ResetGameStatics() {
   engine::Prefs::ResetDefaultForTests();
 }
 
-GameTestContext::GameTestContext(GameTestOptions options) : _options(options), _dataFolder(MakeTempFolder()) {
+GameTestContext::GameTestContext(GameTestOptions options)
+    : _options(options),
+      _dataFolder(options.dataFolder.empty() ? MakeTempFolder() : options.dataFolder),
+      _ownsDataFolder(options.dataFolder.empty()) {
   ResetGameStatics();
   engine::DataFolder::SetOverride(_dataFolder);
   engine::EngineSettings settings;
@@ -73,11 +77,12 @@ GameTestContext::GameTestContext(GameTestOptions options) : _options(options), _
 }
 
 GameTestContext::~GameTestContext() {
+  _traceSubscription.reset();
   _engine.reset();
   ResetGameStatics();
   engine::DataFolder::ResetForTests();
   std::error_code ec;
-  std::filesystem::remove_all(_dataFolder, ec);
+  if (_ownsDataFolder) std::filesystem::remove_all(_dataFolder, ec);
 }
 
 engine::InputService& GameTestContext::input() { return *_engine->GetService<engine::InputService>(); }
@@ -85,6 +90,16 @@ engine::InputService& GameTestContext::input() { return *_engine->GetService<eng
 void GameTestContext::LoadScene(std::string_view name) {
   if (!engine::SceneManager::LoadScene(name)) throw std::runtime_error("unknown scene " + std::string(name));
   Step();
+  if (Game::Scripts::Managers::GameManager* game = gameManager(); game != nullptr && !_traceSubscription) {
+    _traceSubscription = std::make_unique<Game::Scripts::Managers::NotificationTrace>(
+        *game, [this](std::string_view line) { _trace.emplace_back(line); });
+  }
+}
+
+std::vector<std::string> GameTestContext::TakeTrace() {
+  std::vector<std::string> taken;
+  taken.swap(_trace);
+  return taken;
 }
 
 void GameTestContext::Step(int frames) {

@@ -26,6 +26,7 @@ class Button;
 
 namespace Game::Scripts::Managers {
 class GameManager;
+class NotificationTrace;
 class LevelManager;
 class UIManager;
 }  // namespace Game::Scripts::Managers
@@ -35,6 +36,9 @@ namespace kvtest {
 struct GameTestOptions {
   uint32_t seed = 1;
   float frameSeconds = 1.0f / 60.0f;
+  // Empty: a fresh folder, removed with the context. Given: kept, so a second context started on
+  // it sees what the first one stored (a restart of the app).
+  std::filesystem::path dataFolder;
 };
 
 class GameTestContext {
@@ -98,15 +102,20 @@ class GameTestContext {
 
   // What the publisher's analytics received, one line per event: "level_started 1".
   std::vector<std::string> AnalyticsLines() const;
+  // The game's notifications since the game scene loaded (see NotificationTrace), then cleared.
+  std::vector<std::string> TakeTrace();
 
  private:
   static void ResetGameStatics();
 
   GameTestOptions _options;
   std::filesystem::path _dataFolder;
+  bool _ownsDataFolder;
   std::unique_ptr<engine::Engine> _engine;
   std::unique_ptr<engine::AssetDatabase> _assets;
   sdk::Sdk* _sdk = nullptr;
+  std::unique_ptr<Game::Scripts::Managers::NotificationTrace> _traceSubscription;
+  std::vector<std::string> _trace;
 };
 
 }  // namespace kvtest
