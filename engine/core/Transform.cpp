@@ -17,6 +17,7 @@ void Transform::MarkDirty() {
   _dirty = true;
   hasChanged = true;
   ++_changeVersion;
+  if (_changeWatchTag != 0 && s_changeWatcher != nullptr) s_changeWatcher(_changeWatchTag);
   for (Transform* child : _children) child->MarkDirty();
 }
 

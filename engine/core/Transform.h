@@ -84,6 +84,14 @@ class Transform final : public Component {
   // ancestor's). Lets systems such as physics skip nodes that did not move.
   uint64_t changeVersion() const { return _changeVersion; }
 
+  // Engine-internal: one system that follows many nodes (physics) can be called whenever the
+  // world transform of a node it tagged may have changed, instead of polling changeVersion() on
+  // all of them every step. Tags are the watcher's own; 0 means not watched.
+  using ChangeWatcher = void (*)(uint32_t tag);
+  static void SetChangeWatcher(ChangeWatcher watcher) { s_changeWatcher = watcher; }
+  uint32_t changeWatchTag() const { return _changeWatchTag; }
+  void SetChangeWatchTag(uint32_t tag) { _changeWatchTag = tag; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -99,6 +107,8 @@ class Transform final : public Component {
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   uint64_t _changeVersion = 1;
+  uint32_t _changeWatchTag = 0;
+  static inline ChangeWatcher s_changeWatcher = nullptr;
   mutable bool _dirty = true;
   mutable Matrix4x4 _localToWorld = Matrix4x4::identity();
   mutable Quaternion _worldRotation = Quaternion::identity();
