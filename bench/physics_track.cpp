@@ -103,15 +103,13 @@ bool RethrowDue(int step, int body) { return (step + 3 * body) % kRethrowPeriod 
 Vector3 ThrowFrom(int step, int body) { return HolderAt(step) + Vector3(0, 1.0f, -kColumnSpacing * static_cast<float>(body % kColumn)); }
 Vector3 ThrowVelocity(int body) { return Vector3(body % 2 == 0 ? 3.0f : -3.0f, 6.0f, 4.0f + 0.1f * static_cast<float>(body)); }
 
-Vector3 SphereCastOrigin(int step, int i) {
-  const Vector3 holder = HolderAt(step);
+Vector3 SphereCastOrigin(Vector3 holder, int i) {
   const float x = LaneX(i % kLanes) + 0.3f * static_cast<float>((i / kLanes) % 3 - 1);
   return Vector3(x, 3.0f, holder.z - 15.0f + 0.75f * static_cast<float>(i / kLanes));
 }
 // Wall checks from beside the track toward its middle, so no ray starts inside a trigger (the two
 // engines disagree on what that should report).
-Vector3 RayOrigin(int step, int i) {
-  const Vector3 holder = HolderAt(step);
+Vector3 RayOrigin(Vector3 holder, int i) {
   return Vector3(i % 2 == 0 ? -7.0f : 7.0f, 0.5f, holder.z - 15.0f + 0.3f * static_cast<float>(i));
 }
 Vector3 RayDirection(int i) { return i % 2 == 0 ? Vector3::right() : Vector3::left(); }
@@ -222,7 +220,8 @@ class KelvorTrack {
 
  private:
   void StepOnce(int step) {
-    _holder->SetPosition(HolderAt(step));
+    const Vector3 holder = HolderAt(step);
+    _holder->SetPosition(holder);
     for (int i = 0; i < kThrown; ++i) {
       if (!RethrowDue(step, i)) continue;
       engine::Rigidbody& rb = *_thrown[static_cast<size_t>(i)];
@@ -231,13 +230,13 @@ class KelvorTrack {
     }
     _world->Step(kStep);
     for (int i = 0; i < kSphereCasts; ++i) {
-      if (engine::Physics::SphereCast(SphereCastOrigin(step, i), kSphereRadius, Vector3::down(), kSphereLength,
+      if (engine::Physics::SphereCast(SphereCastOrigin(holder, i), kSphereRadius, Vector3::down(), kSphereLength,
                                       _holeMask)) {
         ++_counts.hits;
       }
     }
     for (int i = 0; i < kRayCasts; ++i) {
-      if (engine::Physics::Raycast(RayOrigin(step, i), RayDirection(i), kRayLength, _rayMask)) ++_counts.hits;
+      if (engine::Physics::Raycast(RayOrigin(holder, i), RayDirection(i), kRayLength, _rayMask)) ++_counts.hits;
     }
   }
 
@@ -368,7 +367,7 @@ class BulletTrack {
     _world.stepSimulation(kStep, 0);
     CollectTriggerEvents();
     for (int i = 0; i < kSphereCasts; ++i) {
-      const Vector3 from = SphereCastOrigin(step, i);
+      const Vector3 from = SphereCastOrigin(holder, i);
       const Vector3 to = from + Vector3::down() * kSphereLength;
       const btTransform a(btQuaternion::getIdentity(), Bt(from));
       const btTransform b(btQuaternion::getIdentity(), Bt(to));
@@ -379,7 +378,7 @@ class BulletTrack {
       if (callback.hasHit()) ++_counts.hits;
     }
     for (int i = 0; i < kRayCasts; ++i) {
-      const Vector3 from = RayOrigin(step, i);
+      const Vector3 from = RayOrigin(holder, i);
       const Vector3 to = from + RayDirection(i) * kRayLength;
       btCollisionWorld::ClosestRayResultCallback callback(Bt(from), Bt(to));
       callback.m_collisionFilterGroup = kTrayGroup;

@@ -39,7 +39,7 @@ struct PhysicsSettings {
   float groundBounciness = 0.3f; // share of the falling speed kept after a bounce (0..1)
   float groundFriction = 0.6f;   // sliding speed lost per unit of bounce impulse
   float sleepSpeed = 0.05f;      // a dynamic body resting on the ground below this speed sleeps
-  float cellSize = 4.0f;         // broadphase grid cell edge in world units (x and z)
+  float cellSize = 3.0f;         // broadphase grid cell edge in world units (x and z)
   bool queriesHitTriggers = true;
 };
 

@@ -42,17 +42,64 @@ void CheckLayer(int layer) {
 
 }  // namespace
 
-PhysicsScene::PhysicsScene() : _grid(_settings.cellSize) {}
+PhysicsScene::PhysicsScene() : _broad(_settings.cellSize) { Transform::SetChangeWatcher(&OnTransformChanged); }
+
+PhysicsScene::~PhysicsScene() {
+  Transform::SetChangeWatcher(nullptr);
+  for (const Watched& w : _watched) {
+    if (w.transform != nullptr) w.transform->SetChangeWatchTag(0);
+  }
+}
+
+void PhysicsScene::OnTransformChanged(uint32_t tag) {
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->scene().Queue(tag - 1);
+}
+
+void PhysicsScene::Queue(uint32_t watched) {
+  Watched& w = _watched[watched];
+  if (w.queued) return;
+  w.queued = true;
+  _moved.push_back(watched);
+}
+
+void PhysicsScene::Watch(uint32_t slot) {
+  Transform& t = *_data[slot].transform;
+  uint32_t index;
+  if (t.changeWatchTag() != 0) {
+    index = t.changeWatchTag() - 1;
+  } else {
+    if (!_freeWatched.empty()) {
+      index = _freeWatched.back();
+      _freeWatched.pop_back();
+    } else {
+      index = static_cast<uint32_t>(_watched.size());
+      _watched.emplace_back();
+    }
+    _watched[index].transform = &t;
+    t.SetChangeWatchTag(index + 1);
+  }
+  _watched[index].slots.push_back(slot);
+  _data[slot].watched = index;
+}
+
+void PhysicsScene::Unwatch(uint32_t slot) {
+  const uint32_t index = _data[slot].watched;
+  Watched& w = _watched[index];
+  std::erase(w.slots, slot);
+  if (!w.slots.empty()) return;
+  w.transform->SetChangeWatchTag(0);
+  w.transform = nullptr;
+  w.queued = false;  // a stale entry in _moved is skipped
+  _freeWatched.push_back(index);
+}
 
 void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   const bool regrid = settings.cellSize != _settings.cellSize;
   _settings = settings;
   if (!regrid) return;
-  _grid.Reset(_settings.cellSize);
+  _broad.Reset(_settings.cellSize);
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-    if (!(_proxies[slot].flags & kAlive)) continue;
-    _data[slot].cells = _grid.RangeOf(_proxies[slot].aabb);
-    _grid.Insert(slot, _data[slot].cells, _proxies[slot].aabb);
+    if (_proxies[slot].flags & kAlive) _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr);
   }
 }
 
@@ -81,7 +128,6 @@ void PhysicsScene::Register(Collider& collider) {
   } else {
     slot = static_cast<uint32_t>(_proxies.size());
     _proxies.emplace_back();
-    _tracking.emplace_back();
     _data.emplace_back();
   }
   collider._proxy = slot;
@@ -91,13 +137,15 @@ void PhysicsScene::Register(Collider& collider) {
   d.object = &collider.gameObject();
   d.serial = ++_serial == 0 ? ++_serial : _serial;
   d.instanceId = collider.GetInstanceID();
-  _tracking[slot].transform = &collider.transform();
+  d.transform = &collider.transform();
   Proxy& p = _proxies[slot];
   p.flags = static_cast<uint8_t>(kAlive | (collider.isTrigger() ? kTrigger : 0));
   p.stamp = 0;
   d.ancestry = Ancestry(collider.transform());
+  Watch(slot);
   Place(slot);
-  _grid.Insert(slot, _data[slot].cells, _proxies[slot].aabb);
+  _broad.Add(slot, p.aabb, true);
+  p.flags |= kFiled;
   ResolveBody(slot);
 }
 
@@ -105,16 +153,18 @@ void PhysicsScene::Unregister(Collider& collider) {
   const uint32_t slot = collider._proxy;
   if (slot == Collider::kNoProxy || slot >= _data.size() || _data[slot].collider != &collider) return;
   SetBody(slot, nullptr);
-  _grid.Remove(slot, _data[slot].cells);
+  Unwatch(slot);
+  _broad.Remove(slot);
   _proxies[slot].flags = 0;
   _data[slot] = ProxyData{};
-  _tracking[slot] = Tracking{};
   _freeSlots.push_back(slot);
   collider._proxy = Collider::kNoProxy;
 }
 
 void PhysicsScene::MarkShapeDirty(const Collider& collider) {
-  if (collider._proxy != Collider::kNoProxy) _tracking[collider._proxy].shapeDirty = true;
+  if (collider._proxy == Collider::kNoProxy) return;
+  _data[collider._proxy].shapeDirty = true;
+  Queue(_data[collider._proxy].watched);
 }
 
 void PhysicsScene::SetTrigger(const Collider& collider, bool trigger) {
@@ -155,7 +205,7 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
 
 void PhysicsScene::ResolveBody(uint32_t slot) {
   Rigidbody* found = nullptr;
-  for (Transform* t = _tracking[slot].transform; t != nullptr && found == nullptr; t = t->parent()) {
+  for (Transform* t = _data[slot].transform; t != nullptr && found == nullptr; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
       auto* rb = dynamic_cast<Rigidbody*>(c.get());
       if (rb != nullptr && rb->_bodyIndex >= 0) {
@@ -183,6 +233,8 @@ void PhysicsScene::SetBody(uint32_t slot, Rigidbody* body) {
   } else {
     p.flags = static_cast<uint8_t>(p.flags & ~kHasBody);
   }
+  // Only colliders without a body may settle into the broadphase's still table.
+  if (p.flags & kFiled) _broad.Update(slot, p.aabb, body == nullptr);
 }
 
 // ---- Tracking transforms ------------------------------------------------------------------
@@ -190,12 +242,12 @@ void PhysicsScene::SetBody(uint32_t slot, Rigidbody* body) {
 void PhysicsScene::Place(uint32_t slot) {
   ProxyData& d = _data[slot];
   const Collider& c = *d.collider;
-  Transform& t = *_tracking[slot].transform;
+  Transform& t = *d.transform;
   const Matrix4x4& m = t.localToWorldMatrix();
   const float basis[9] = {m.m[0], m.m[1], m.m[2], m.m[4], m.m[5], m.m[6], m.m[8], m.m[9], m.m[10]};
   const Vector3 origin(m.m[12], m.m[13], m.m[14]);
   Proxy& p = _proxies[slot];
-  if (!_tracking[slot].shapeDirty && (p.flags & kPlaced) && std::equal(basis, basis + 9, d.basis)) {
+  if (!d.shapeDirty && (p.flags & kPlaced) && std::equal(basis, basis + 9, d.basis)) {
     // Only moved: carrying a tray column along is a translation, and so is most movement.
     const Vector3 delta = origin - d.origin;
     d.shape.center += delta;
@@ -210,9 +262,7 @@ void PhysicsScene::Place(uint32_t slot) {
     p.flags |= kPlaced;
   }
   d.origin = origin;
-  d.cells = _grid.RangeOf(p.aabb);
-  _tracking[slot].version = t.changeVersion();
-  _tracking[slot].shapeDirty = false;
+  d.shapeDirty = false;
   if (_hasOccupied) {
     Encapsulate(_occupied, p.aabb);
   } else {
@@ -223,29 +273,24 @@ void PhysicsScene::Place(uint32_t slot) {
 
 void PhysicsScene::Refresh(uint32_t slot) {
   ProxyData& d = _data[slot];
-  const uint64_t ancestry = Ancestry(*_tracking[slot].transform);
+  const uint64_t ancestry = Ancestry(*d.transform);
   if (ancestry != d.ancestry) {
     d.ancestry = ancestry;
     ResolveBody(slot);
   }
-  const CellRange old = d.cells;
   Place(slot);
-  _grid.Move(slot, old, d.cells, _proxies[slot].aabb);
+  _broad.Update(slot, _proxies[slot].aabb, d.body == nullptr);
 }
 
 void PhysicsScene::SyncProxies() {
-  // Every collider's transform is asked whether it moved; the transforms live all over the heap,
-  // so the next ones are fetched while this one is compared.
-  constexpr size_t kAhead = 32;
-  const size_t n = _tracking.size();
-  for (size_t slot = 0; slot < n; ++slot) {
-    if (slot + kAhead < n && _tracking[slot + kAhead].transform != nullptr) {
-      __builtin_prefetch(_tracking[slot + kAhead].transform);
-    }
-    const Tracking& t = _tracking[slot];
-    if (t.transform == nullptr) continue;
-    if (t.transform->changeVersion() != t.version || t.shapeDirty) Refresh(static_cast<uint32_t>(slot));
+  // Only colliders whose transforms reported a change are rebuilt; the others are not touched.
+  for (size_t k = 0; k < _moved.size(); ++k) {
+    Watched& w = _watched[_moved[k]];
+    if (!w.queued) continue;
+    w.queued = false;
+    for (const uint32_t slot : w.slots) Refresh(slot);
   }
+  _moved.clear();
 }
 
 void PhysicsScene::SyncTransforms() { SyncProxies(); }
@@ -313,8 +358,7 @@ void PhysicsScene::ResolveGround(float dt) {
         _data[slot].origin.y += lift;
         _proxies[slot].aabb.min.y += lift;
         _proxies[slot].aabb.max.y += lift;
-        _grid.Move(slot, _data[slot].cells, _data[slot].cells, _proxies[slot].aabb);
-        _tracking[slot].version = _tracking[slot].transform->changeVersion();
+        _broad.Update(slot, _proxies[slot].aabb, false);
       }
       rb->_writtenVersion = t.changeVersion();
     }
@@ -350,7 +394,7 @@ void PhysicsScene::FindPairs() {
     const Aabb box = _proxies[a].aabb;
     const bool triggerA = (_proxies[a].flags & kTrigger) != 0;
     const uint32_t ignoreA = _ignoreLayers[da.object->layer() & 31];
-    _grid.Visit(da.cells, [&](uint32_t b, const Aabb& boxB) {
+    _broad.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](uint32_t b, const Aabb& boxB) {
       if (!boxB.Overlaps(box)) return;
       Proxy& pb = _proxies[b];
       if (pb.stamp == stamp) return;
@@ -483,6 +527,8 @@ void PhysicsScene::Step(float dt) {
   IntegrateBodies(dt);
   SyncProxies();
   ResolveGround(dt);
+  _broad.Tick();
+  _broad.Prepare();
   FindPairs();
   DiffPairs();
   Deliver();
@@ -496,91 +542,85 @@ bool PhysicsScene::Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) 
   return mask.Contains(_data[slot].object->layer());
 }
 
-CellRange PhysicsScene::ClipToOccupied(CellRange range) const {
-  const CellRange all = _grid.RangeOf(_occupied.min.x, _occupied.min.z, _occupied.max.x, _occupied.max.z);
-  range.x0 = std::max(range.x0, all.x0);
-  range.z0 = std::max(range.z0, all.z0);
-  range.x1 = std::min(range.x1, all.x1);
-  range.z1 = std::min(range.z1, all.z1);
-  return range;
-}
-
 std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
                                              LayerMask mask, QueryTriggerInteraction triggers) {
-  const float length = direction.magnitude();
-  if (!_hasOccupied || !(maxDistance >= 0.0f) || length < 1e-12f || !(radius >= 0.0f)) return std::nullopt;
+  const float length2 = Vector3::Dot(direction, direction);
+  if (!_hasOccupied || !(maxDistance >= 0.0f) || !(length2 > 1e-24f) || !(radius >= 0.0f)) return std::nullopt;
   CastQuery q;
   q.origin = origin;
-  q.dir = direction / length;
-  q.ray = RayInverse(q.dir);
+  q.dir = direction * (1.0f / std::sqrt(length2));
   q.radius = radius;
   q.mask = mask;
   q.includeTriggers = triggers == QueryTriggerInteraction::Collide ||
                       (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
-  const float cell = _grid.cellSize();
+  q.tEnd = maxDistance;
+  const float cell = _broad.cellSize();
   const float flatPerUnit = std::sqrt(q.dir.x * q.dir.x + q.dir.z * q.dir.z);
-  if (std::isfinite(maxDistance) && flatPerUnit * maxDistance < 16.0f * cell) {
-    q.tStart = 0.0f;
-    q.tEnd = maxDistance;
-  } else {
+  // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
+  // spans several cells, as visiting is cheap next to starting a visit.
+  const float piece = cell * 4.0f;
+  if (!(flatPerUnit * maxDistance < piece)) {
     // A long path is cut to the part inside the occupied region, the only part that can touch.
-    if (!RayAabb(_occupied, origin, q.ray, radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
+    if (!RayAabb(_occupied, origin, RayInverse(q.dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
       return std::nullopt;
     }
+    const float flat = flatPerUnit * (q.tEnd - q.tStart);
+    q.segments = flat < piece ? 1 : static_cast<int>(std::min(flat / piece, 65535.0f)) + 1;
   }
-  const float flat = flatPerUnit * (q.tEnd - q.tStart);
-  q.segments = flat < cell ? 1 : static_cast<int>(std::min(flat / cell, 65535.0f)) + 1;
-
+  _broad.Prepare();
   CastHit hit;
   uint32_t slot;
   if (!Search(q, false, hit, slot)) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
   if (_data[slot].collider->IsDestroyPending() && !Search(q, true, hit, slot)) return std::nullopt;
-  RaycastHit result;
-  result.collider = _data[slot].collider;
-  result.point = hit.point;
-  result.normal = hit.normal;
-  result.distance = hit.distance;
-  return result;
+  return RaycastHit{_data[slot].collider, hit.point, hit.normal, hit.distance};
 }
 
 bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestHit, uint32_t& bestSlot) {
-  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
   const uint32_t stamp = NextStamp();
-  const Vector3 inflate(q.radius, q.radius, q.radius);
+  const float r = q.radius;
   float best = q.tEnd;
   bool found = false;
+  // Most queries meet no candidate at all: the divisions wait for the first one.
+  RayInverse ray;
+  bool haveRay = false;
+  Aabb swept;
+  auto test = [&](uint32_t slot, const Aabb& box) {
+    // Outside this piece of the path a proxy may still be met by a later piece: stamp it only
+    // once it is tested for real.
+    if (!box.Overlaps(swept)) return;
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    if (!haveRay) {
+      ray = RayInverse(q.dir);
+      haveRay = true;
+    }
+    float enter;
+    if (!RayAabb(box, q.origin, ray, r, best, enter)) return;
+    if (!Accepts(slot, q.mask, q.includeTriggers)) return;
+    if (skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
+    CastHit hit;
+    if (!detail::Cast(_data[slot].shape, q.origin, q.dir, r, best, hit)) return;
+    if (found && (hit.distance > best || (hit.distance == best && _data[slot].instanceId > _data[bestSlot].instanceId))) {
+      return;
+    }
+    found = true;
+    best = hit.distance;
+    bestSlot = slot;
+    bestHit = hit;
+  };
+  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
   for (int k = 0; k < q.segments; ++k) {
     const float s0 = q.tStart + step * static_cast<float>(k);
     if (found && best < s0) break;
     const float s1 = k + 1 == q.segments ? q.tEnd : s0 + step;
     const Vector3 p0 = q.origin + q.dir * s0;
     const Vector3 p1 = q.origin + q.dir * s1;
-    const Aabb swept{Vector3::Min(p0, p1) - inflate, Vector3::Max(p0, p1) + inflate};
-    const CellRange range = _grid.RangeOf(swept.min.x, swept.min.z, swept.max.x, swept.max.z);
-    _grid.Visit(range, [&](uint32_t slot, const Aabb& box) {
-      // Outside this piece of the path a proxy may still be met by a later piece: stamp it
-      // only once it is tested for real.
-      if (!box.Overlaps(swept)) return;
-      Proxy& p = _proxies[slot];
-      if (p.stamp == stamp) return;
-      p.stamp = stamp;
-      float enter;
-      if (!RayAabb(box, q.origin, q.ray, q.radius, best, enter)) return;
-      if (!Accepts(slot, q.mask, q.includeTriggers)) return;
-      if (skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
-      CastHit hit;
-      if (!detail::Cast(_data[slot].shape, q.origin, q.dir, q.radius, best, hit)) return;
-      if (found && (hit.distance > best ||
-                    (hit.distance == best && _data[slot].instanceId > _data[bestSlot].instanceId))) {
-        return;
-      }
-      found = true;
-      best = hit.distance;
-      bestSlot = slot;
-      bestHit = hit;
-    });
+    swept.min = Vector3(std::min(p0.x, p1.x) - r, std::min(p0.y, p1.y) - r, std::min(p0.z, p1.z) - r);
+    swept.max = Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r);
+    _broad.Visit(swept.min.x, swept.min.z, swept.max.x, swept.max.z, test);
   }
   return found;
 }
@@ -592,9 +632,9 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
   const bool includeTriggers = triggers == QueryTriggerInteraction::Collide ||
                                (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   const Aabb box = ComputeAabb(query);
-  const CellRange range = ClipToOccupied(_grid.RangeOf(box.min.x, box.min.z, box.max.x, box.max.z));
+  _broad.Prepare();
   const uint32_t stamp = NextStamp();
-  _grid.Visit(range, [&](uint32_t slot, const Aabb& boxS) {
+  _broad.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](uint32_t slot, const Aabb& boxS) {
     if (!boxS.Overlaps(box)) return;
     Proxy& p = _proxies[slot];
     if (p.stamp == stamp) return;
@@ -639,7 +679,7 @@ void PhysicsScene::DebugDraw(PhysicsDebugSink& sink) const {
     info.collider = d.collider;
     info.shape = static_cast<uint8_t>(d.shape.kind);
     info.center = d.shape.center;
-    info.rotation = _tracking[slot].transform->rotation();
+    info.rotation = d.transform->rotation();
     info.halfExtents = d.shape.half;
     info.radius = d.shape.radius;
     info.halfSegment = d.shape.halfSegment;

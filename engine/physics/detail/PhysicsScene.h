@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/Shapes.h"
-#include "engine/physics/detail/SpatialGrid.h"
+#include "engine/physics/detail/Broadphase.h"
 
 namespace engine {
 class Collider;
@@ -26,6 +26,9 @@ namespace engine::detail {
 class PhysicsScene {
  public:
   PhysicsScene();
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
 
   const PhysicsSettings& settings() const { return _settings; }
   void SetSettings(const PhysicsSettings& settings);
@@ -55,18 +58,18 @@ class PhysicsScene {
   size_t pairCount() const { return _pairs.size(); }
 
  private:
-  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8 };
+  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8, kFiled = 16 };
   // Read for every candidate of every query: kept small and together.
   struct Proxy {
     Aabb aabb;
     uint32_t stamp = 0;
     uint8_t flags = 0;
   };
-  // What the sweep over all colliders reads every step.
-  struct Tracking {
+  // A transform that colliders follow; its tag in the transform is its index here plus one.
+  struct Watched {
     Transform* transform = nullptr;
-    uint64_t version = 0;
-    bool shapeDirty = false;
+    std::vector<uint32_t> slots;
+    bool queued = false;
   };
   // The behaviours of one object that trigger messages go to, kept while its component list is
   // unchanged (compared by handle, so a component replaced at the same address is noticed).
@@ -78,14 +81,16 @@ class PhysicsScene {
   struct ProxyData {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
+    Transform* transform = nullptr;
+    uint32_t watched = 0;  // index into _watched
     Rigidbody* body = nullptr;
     WorldShape shape;
-    CellRange cells;
     float basis[9] = {};  // rotation and scale part of the transform the shape was built from
     Vector3 origin;       // and its translation
     uint64_t ancestry = 0;
     uint32_t serial = 0;  // 0 when the slot is free
     int32_t instanceId = 0;
+    bool shapeDirty = false;
     Receivers own;
     Receivers ofBody;
   };
@@ -100,7 +105,6 @@ class PhysicsScene {
   struct CastQuery {
     Vector3 origin;
     Vector3 dir;
-    RayInverse ray{Vector3::up()};
     float radius = 0.0f;
     LayerMask mask;
     bool includeTriggers = true;
@@ -121,6 +125,10 @@ class PhysicsScene {
   void SetBody(uint32_t slot, Rigidbody* body);
   void IntegrateBodies(float dt);
   void SyncProxies();
+  void Watch(uint32_t slot);
+  void Unwatch(uint32_t slot);
+  void Queue(uint32_t watched);
+  static void OnTransformChanged(uint32_t tag);
   void ResolveGround(float dt);
   void FindPairs();
   void DiffPairs();
@@ -130,12 +138,13 @@ class PhysicsScene {
               uint32_t other, uint32_t otherSerial);
   bool Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const;
   bool Search(const CastQuery& q, bool skipDestroyed, CastHit& hit, uint32_t& slot);
-  CellRange ClipToOccupied(CellRange range) const;
 
   PhysicsSettings _settings;
-  SpatialGrid _grid;
+  Broadphase _broad;
   std::vector<Proxy> _proxies;
-  std::vector<Tracking> _tracking;
+  std::vector<Watched> _watched;
+  std::vector<uint32_t> _freeWatched;
+  std::vector<uint32_t> _moved;  // _watched entries whose transform changed since the last sync
   std::vector<ProxyData> _data;
   std::vector<uint32_t> _freeSlots;
   std::vector<uint32_t> _movers;  // slots of colliders that belong to a body

@@ -62,9 +62,10 @@ bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, fl
 // starting inside) and optionally the exit distance, capped at maxDistance. False when missed
 // within maxDistance.
 struct RayInverse {
+  RayInverse() = default;
   explicit RayInverse(Vector3 dir);
-  float inverse[3];
-  bool parallel[3];
+  float inverse[3] = {};
+  bool parallel[3] = {};
 };
 bool RayAabb(const Aabb& box, Vector3 origin, const RayInverse& ray, float inflate, float maxDistance, float& tEnter,
              float* tExit = nullptr);
