@@ -108,7 +108,11 @@ void BaseUIManager::LevelStarted() {
 void BaseUIManager::ShowHapticButtonStatus(bool hapticDisabled) {
   engine::ui::Button* button = hapticButton.get();
   engine::ui::Image* image = button != nullptr ? button->GetComponent<engine::ui::Image>() : nullptr;
-  if (image != nullptr) image->color = hapticDisabled ? engine::Color::gray() : engine::Color::white();
+  if (image == nullptr) return;
+  // The designer's transparency stays; only the hue says on or off.
+  engine::Color tint = hapticDisabled ? engine::Color::gray() : engine::Color::white();
+  tint.a = image->color.a;
+  image->color = tint;
 }
 
 void BaseUIManager::SetTutorialStatus(bool status) { SetShown(tutorialObj, status); }

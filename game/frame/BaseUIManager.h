@@ -61,7 +61,8 @@ class BaseUIManager : public engine::Behaviour, public IInitializable {
   void NextLevelButtonAction();
   void RestartButtonAction();
   void SwitchHaptic() { OnHapticButtonClicked.Raise(*this, EventArgs::Empty); }
-  // Tints the haptic button's image grey while haptics are off, white while on.
+  // Tints the haptic button's image grey while haptics are off, white while on (its alpha
+  // stays).
   void ShowHapticButtonStatus(bool hapticDisabled);
   virtual void LevelStarted();
   void FireOnLevelStarted() { OnLevelStarted.Raise(*this, EventArgs::Empty); }
