@@ -72,35 +72,28 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
   MoveGameObjectToScene(root.gameObject(), CurrentState().EnsurePersistentScene());
 }
 
-bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+bool SceneManager::QueueLoad(LoadRequest request, LoadSceneMode mode) {
   detail::EngineState& state = CurrentState();
-  LoadRequest request{std::string(name), -1};
+  const std::string what = request.name.empty() ? "with build index " + std::to_string(request.buildIndex)
+                                                : "'" + request.name + "'";
   if (!state.loader || !state.resolver) {
-    Log::Error("Scene '" + request.name + "' cannot be loaded: no scene loader is installed");
+    Log::Error("Scene " + what + " cannot be loaded: no scene loader is installed");
     return false;
   }
-  if (!state.resolver(request)) {
-    Log::Error("Scene '" + request.name + "' couldn't be loaded because it is not in the scene list");
+  if (const std::string error = state.resolver(request); !error.empty()) {
+    Log::Error("Scene " + what + " couldn't be loaded: " + error);
     return false;
   }
-  state.pendingLoads.push_back({request, mode});
+  state.pendingLoads.push_back({std::move(request), mode});
   return true;
 }
 
+bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  return QueueLoad(LoadRequest{std::string(name), -1}, mode);
+}
+
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
-  detail::EngineState& state = CurrentState();
-  LoadRequest request{std::string(), buildIndex};
-  if (!state.loader || !state.resolver) {
-    Log::Error("Scene " + std::to_string(buildIndex) + " cannot be loaded: no scene loader is installed");
-    return false;
-  }
-  if (!state.resolver(request)) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded because it is not in the scene list");
-    return false;
-  }
-  state.pendingLoads.push_back({request, mode});
-  return true;
+  return QueueLoad(LoadRequest{std::string(), buildIndex}, mode);
 }
 
 Event<Scene&>& SceneManager::sceneLoaded() { return CurrentState().sceneLoaded; }

@@ -23,8 +23,10 @@ class SceneManager {
     int buildIndex = -1;
   };
   using Loader = std::function<std::string(const LoadRequest& request, Scene& scene)>;
-  // Resolves a build index or a name to the scene's name and build index; false when unknown.
-  using Resolver = std::function<bool(LoadRequest& request)>;
+  // Resolves a build index or a name to the scene's name and build index, and checks that the
+  // scene can be built: returns why not (unknown scene, bad data), empty when it can. Runs when
+  // LoadScene is called, so a scene that cannot load never unloads the current ones.
+  using Resolver = std::function<std::string(LoadRequest& request)>;
   static void SetLoader(Loader loader, Resolver resolver);
 
   static Scene& CreateScene(std::string name);
@@ -41,7 +43,8 @@ class SceneManager {
   static void DontDestroyOnLoad(GameObject& object);
 
   // Loads at the end of the current frame: in single mode every scene but the persistent one is
-  // unloaded first. Returns false (and logs) when the scene is unknown or no loader is set.
+  // unloaded first. Returns false (and logs, changing nothing) when the scene is unknown, its
+  // data is bad or no loader is set.
   static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 
@@ -51,6 +54,7 @@ class SceneManager {
 
  private:
   static void MoveSubtree(GameObject& object, Scene& from, Scene& to, bool asRoot);
+  static bool QueueLoad(LoadRequest request, LoadSceneMode mode);
 };
 
 // The first active component of type T over the loaded scenes (roots in order, depth first).

@@ -1,5 +1,7 @@
 #include "engine/data/SceneList.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
@@ -85,19 +87,21 @@ int SceneList::IndexOf(std::string_view name) const {
 
 void SceneList::Install(AssetDatabase& database) const {
   std::vector<SceneListEntry> scenes = _scenes;
-  auto resolver = [scenes](SceneManager::LoadRequest& request) {
+  // Resolving also parses the scene file (the database caches it for the loader), so bad data
+  // refuses the load before the current scenes are unloaded.
+  auto resolver = [scenes, db = &database](SceneManager::LoadRequest& request) -> std::string {
     if (!request.name.empty()) {
-      for (size_t i = 0; i < scenes.size(); ++i) {
-        if (scenes[i].name == request.name) {
-          request.buildIndex = static_cast<int>(i);
-          return true;
-        }
-      }
-      return false;
+      const auto it = std::find_if(scenes.begin(), scenes.end(),
+                                   [&](const SceneListEntry& e) { return e.name == request.name; });
+      if (it == scenes.end()) return "it is not in the scene list";
+      request.buildIndex = static_cast<int>(it - scenes.begin());
+    } else if (request.buildIndex < 0 || static_cast<size_t>(request.buildIndex) >= scenes.size()) {
+      return "there is no scene with that build index in the scene list";
+    } else {
+      request.name = scenes[static_cast<size_t>(request.buildIndex)].name;
     }
-    if (request.buildIndex < 0 || static_cast<size_t>(request.buildIndex) >= scenes.size()) return false;
-    request.name = scenes[static_cast<size_t>(request.buildIndex)].name;
-    return true;
+    DataResult<std::shared_ptr<const Prefab>> loaded = db->LoadScene(scenes[static_cast<size_t>(request.buildIndex)].path);
+    return loaded ? std::string() : loaded.ErrorText();
   };
   auto loader = [scenes, db = &database](const SceneManager::LoadRequest& request, Scene& scene) -> std::string {
     const SceneListEntry& entry = scenes[static_cast<size_t>(request.buildIndex)];

@@ -79,15 +79,24 @@ TEST_F(SceneListTest, LoadsScenesByNameAndIndexAndKeepsMarkedObjects) {
   EXPECT_NE(second->GetComponent<SampleTray>(), nullptr);
 }
 
-TEST_F(SceneListTest, ASceneThatFailsToLoadBuildsNothing) {
+TEST_F(SceneListTest, ASceneThatCannotLoadIsRefusedAndTheCurrentScenesStay) {
   SceneList::Load(db).value().Install(db);
-  LogCapture log;
-  ASSERT_TRUE(SceneManager::LoadScene("Broken", LoadSceneMode::Additive));
+  ASSERT_TRUE(SceneManager::LoadScene("First"));
   engine.Tick(0.02f);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/broken.json: /roots/1/components/0/type: unknown component type \"Nope\""));
-  EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr);
-  EXPECT_EQ(FindRoot("Half"), nullptr);
+  ASSERT_NE(FindRoot("Temp"), nullptr);
+  for (LoadSceneMode mode : {LoadSceneMode::Single, LoadSceneMode::Additive}) {
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::LoadScene("Broken", mode));
+    engine.Tick(0.02f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/broken.json: /roots/1/components/0/type: unknown component type \"Nope\""));
+    EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr);
+    EXPECT_EQ(FindRoot("Half"), nullptr);
+    EXPECT_NE(FindRoot("Temp"), nullptr) << "a refused load must not unload the current scene";
+  }
+  LogCapture log;
   EXPECT_FALSE(SceneManager::LoadScene("Unlisted"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Unlisted' couldn't be loaded: it is not in the scene list"));
+  EXPECT_FALSE(SceneManager::LoadScene(7));
 }
 
 TEST_F(SceneListTest, BadListsAreReported) {
