@@ -111,6 +111,10 @@ inline detail::WaitBase WaitForFixedUpdate() { return {detail::WaitKind::FixedUp
 inline detail::WaitBase WaitForEndOfFrame() { return {detail::WaitKind::EndOfFrame}; }
 
 // Resumes in the first frame (after the current one) in which the predicate is true / false.
+// GCC 12 destroys the temporaries of a co_await operand twice: when the predicate captures
+// anything with a destructor (a shared_ptr, a string), name the wait first
+// (`engine::WaitUntil done([state] {...}); co_await done;`). Capturing `this` or plain values
+// is safe either way.
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p, bool invert = false) : predicate(std::move(p)), inverted(invert) {}
   std::function<bool()> predicate;
