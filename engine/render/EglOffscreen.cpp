@@ -47,7 +47,8 @@ EglOffscreen::~EglOffscreen() {
   if (_display == nullptr) return;
   eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (_context != nullptr) eglDestroyContext(_display, _context);
-  eglTerminate(_display);
+  // The display stays initialised for the process (there is only one): terminating it unloads
+  // the driver, and initialising again costs as much as a frame on every new service.
   eglReleaseThread();
 }
 

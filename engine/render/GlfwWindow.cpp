@@ -36,7 +36,6 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(int width, int height, const std:
   }
   if (window == nullptr) {
     error = "GLFW: cannot open a window with a GLES 3.0 context (" + g_lastError + ")";
-    glfwTerminate();
     return nullptr;
   }
   std::unique_ptr<GlfwWindow> result(new GlfwWindow());
@@ -71,8 +70,9 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(int width, int height, const std:
 }
 
 GlfwWindow::~GlfwWindow() {
+  // GLFW stays initialised until the process ends: terminating unloads the GL driver, whose
+  // allocations then look leaked to the sanitizers, and a later window would load it again.
   glfwDestroyWindow(_window);
-  glfwTerminate();
 }
 
 GlfwWindow& GlfwWindow::From(GLFWwindow* window) {
@@ -93,6 +93,8 @@ bool GlfwWindow::ShouldClose() const { return glfwWindowShouldClose(_window) == 
 void GlfwWindow::SetShouldClose(bool close) { glfwSetWindowShouldClose(_window, close ? GLFW_TRUE : GLFW_FALSE); }
 void GlfwWindow::SwapBuffers() { glfwSwapBuffers(_window); }
 void GlfwWindow::MakeCurrent() { glfwMakeContextCurrent(_window); }
+
+void GlfwWindow::SetSize(int width, int height) { glfwSetWindowSize(_window, width, height); }
 
 int GlfwWindow::framebufferWidth() const {
   int w = 0, h = 0;

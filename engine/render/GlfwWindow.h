@@ -1,7 +1,8 @@
 #pragma once
 // A desktop window with a GLES 3.0 context (GLFW). What an app loop needs: poll events, ask
 // whether to close, swap, and the framebuffer size; input reaches the input module through
-// WindowListener. One window at a time; game thread only.
+// WindowListener. One window at a time; game thread only. GLFW itself stays initialised once a
+// window has been opened.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ class WindowListener {
 class GlfwWindow {
  public:
   // Opens a window of width x height screen units. nullptr with `error` set when there is no
-  // display or no GLES 3.0 context can be had; nothing is left initialised then.
+  // display or no GLES 3.0 context can be had.
   static std::unique_ptr<GlfwWindow> Create(int width, int height, const std::string& title, int swapInterval,
                                             std::string& error);
   ~GlfwWindow();
@@ -45,6 +46,8 @@ class GlfwWindow {
   void SwapBuffers();
   void MakeCurrent();
 
+  // Asks for a new size in screen units; OnResize follows once the window system agrees.
+  void SetSize(int width, int height);
   int framebufferWidth() const;
   int framebufferHeight() const;
   // The pointer position now, framebuffer pixels, origin bottom left.

@@ -1,0 +1,158 @@
+// The GLFW window backend under a virtual X server started by the test itself.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "engine/render/GlfwWindow.h"
+
+using engine::render::RenderBackendKind;
+using engine::render::RenderService;
+
+namespace {
+
+// Starts Xvfb on a free display and points DISPLAY at it, until the process ends: GLFW stays
+// connected once initialised, so the server must outlive every window test of the process.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    _pid = fork();
+    if (_pid == 0) {
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = _pid > 0 ? read(fds[0], buffer, sizeof(buffer) - 1) : -1;
+    close(fds[0]);
+    if (n <= 0) return;
+    _display.assign(1, ':').append(buffer, static_cast<size_t>(n));
+    while (!_display.empty() && (_display.back() == '\n' || _display.back() == ' ')) _display.pop_back();
+    const char* old = std::getenv("DISPLAY");
+    _oldDisplay = old != nullptr ? old : "";
+    setenv("DISPLAY", _display.c_str(), 1);
+  }
+  ~VirtualDisplay() {
+    if (_pid > 0) {
+      kill(_pid, SIGTERM);
+      waitpid(_pid, nullptr, 0);
+    }
+    if (_oldDisplay.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", _oldDisplay.c_str(), 1);
+    }
+  }
+  bool running() const { return !_display.empty(); }
+
+ private:
+  pid_t _pid = -1;
+  std::string _display;
+  std::string _oldDisplay;
+};
+
+VirtualDisplay& SharedDisplay() {
+  static VirtualDisplay display;
+  return display;
+}
+
+void BuildScene() {
+  engine::GameObject& cam = engine::GameObject::Create("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<engine::render::Camera>();
+  cam.transform().SetPosition({0, 3, -5});
+  cam.transform().LookAt({0, 0, 1});
+  engine::render::Material m;
+  m.SetColor(kvtest::Hex("06D6A0"));
+  engine::GameObject::Create("Sphere").AddComponent<engine::render::MeshRenderer>(
+      engine::render::MeshShape::Of(engine::render::PrimitiveType::Sphere), m);
+  m.SetColor(kvtest::Hex("F4E9DC"));
+  engine::GameObject::Create("Track").AddComponent<engine::render::MeshRenderer>(
+      engine::render::MeshShape::Of(engine::render::PrimitiveType::Plane, {8, 1, 20}), m);
+}
+
+std::optional<engine::render::Image> RenderOnce(RenderBackendKind backend, std::string* error = nullptr) {
+  engine::Engine engine;
+  engine::render::RenderSettings settings = kvtest::OffscreenSettings(120, 200);
+  settings.backend = backend;
+  settings.swapInterval = 0;
+  auto& render = engine.EmplaceService<RenderService>(settings);
+  if (render.backend() != backend) {
+    if (error != nullptr) *error = render.backendError();
+    return std::nullopt;
+  }
+  BuildScene();
+  engine.Tick(0.02f);
+  return render.CaptureFrame();
+}
+
+TEST(GlfwWindowBackend, RendersTheSamePixelsAsOffscreen) {
+  if (!SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+  std::string error;
+  const auto windowed = RenderOnce(RenderBackendKind::GlfwWindow, &error);
+  ASSERT_TRUE(windowed.has_value()) << error;
+  const auto offscreen = RenderOnce(RenderBackendKind::EglOffscreen, &error);
+  ASSERT_TRUE(offscreen.has_value()) << error;
+  EXPECT_EQ(windowed->width, 120);
+  EXPECT_EQ(windowed->height, 200);
+  EXPECT_EQ(windowed->rgba, offscreen->rgba);
+}
+
+TEST(GlfwWindowBackend, GivesTheAppLoopWhatItNeeds) {
+  if (!SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+  engine::Engine engine;
+  engine::render::RenderSettings settings = kvtest::OffscreenSettings(100, 160);
+  settings.backend = RenderBackendKind::GlfwWindow;
+  settings.swapInterval = 0;
+  auto& render = engine.EmplaceService<RenderService>(settings);
+  ASSERT_EQ(render.backend(), RenderBackendKind::GlfwWindow) << render.backendError();
+  engine::render::GlfwWindow* window = render.window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->framebufferWidth(), 100);
+  EXPECT_EQ(window->framebufferHeight(), 160);
+  EXPECT_EQ(render.screenWidth(), 100);
+
+  struct Resizes : engine::render::WindowListener {
+    std::vector<std::pair<int, int>> sizes;
+    void OnResize(int w, int h) override { sizes.emplace_back(w, h); }
+  } listener;
+  window->AddListener(&listener);
+  window->AddListener(&listener);  // once only
+  window->SetSize(140, 180);
+  for (int i = 0; i < 200 && listener.sizes.empty(); ++i) {
+    window->PollEvents();
+    usleep(5000);
+  }
+  ASSERT_EQ(listener.sizes.size(), 1u);
+  EXPECT_EQ(listener.sizes[0], std::make_pair(140, 180));
+  window->RemoveListener(&listener);
+
+  // The next frame renders at the new size.
+  BuildScene();
+  engine.Tick(0.02f);  // draws, copies to the window and swaps
+  EXPECT_EQ(render.frameCount(), 1);
+  EXPECT_EQ(render.screenWidth(), 140);
+  const auto frame = render.CaptureFrame();
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->width, 140);
+  EXPECT_EQ(frame->height, 180);
+
+  EXPECT_FALSE(window->ShouldClose());
+  window->SetShouldClose(true);
+  EXPECT_TRUE(window->ShouldClose());
+}
+
+}  // namespace
