@@ -22,6 +22,7 @@ detail::WorldShape BoxShape(Vector3 center, Vector3 halfExtents, Quaternion orie
   s.kind = detail::ShapeKind::Box;
   s.center = center;
   const Quaternion q = orientation.normalized();
+  s.aligned = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
   s.axis[0] = q * Vector3::right();
   s.axis[1] = q * Vector3::up();
   s.axis[2] = q * Vector3::forward();

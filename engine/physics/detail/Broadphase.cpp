@@ -1,25 +1,34 @@
 #include "engine/physics/detail/Broadphase.h"
 
+#include <cmath>
 #include <limits>
 
 namespace engine::detail {
 namespace {
 
 constexpr int64_t kMaxCellsPerEntry = 64;
-// The moving table is rebuilt every step, so it stays small; the settled one may be roomy.
-constexpr int64_t kMovingCells = 64;
-constexpr int64_t kSettledCells = 4096;
-// A collider without a body that has been still this many steps may join the settled table.
+// At least this many cells, or this many per collider, before cells are made coarser.
+constexpr int64_t kMinCells = 4096;
+constexpr int64_t kCellsPerCollider = 4;
+// A collider without a body that has been still this many steps may join the settled layer.
 constexpr int64_t kSettleSteps = 50;
-// The settled table is rebuilt when this share of it has changed, or after this many steps with
+// The settled layer is rebuilt when this share of it has changed, or after this many steps with
 // any change at all, so it never drifts far from the scene.
 constexpr size_t kRebuildDivisor = 4;
 constexpr size_t kRebuildMinimum = 64;
 constexpr int64_t kRebuildPeriod = 250;
+// More moving boxes than this outside the grid lay the grid out again.
+constexpr size_t kMaxStrays = 16;
 constexpr int64_t kNeverMoved = std::numeric_limits<int64_t>::min() / 4;
-
 // A blanked entry compares false with everything.
 constexpr float kNoPlace = std::numeric_limits<float>::quiet_NaN();
+constexpr float kFar = 1.0e9f;  // far outside any level; keeps cell indices in range
+
+float ClampCoordinate(float v) { return v > -kFar ? (v < kFar ? v : kFar) : -kFar; }  // also NaN
+
+int32_t FloorCell(float v, float inverse) {
+  return static_cast<int32_t>(std::floor(ClampCoordinate(v * inverse)));
+}
 
 }  // namespace
 
@@ -27,58 +36,50 @@ Broadphase::Filed Broadphase::File(const Aabb& box, uint32_t slot) {
   return {{box.min.x, box.min.z, -box.max.x, -box.max.z}, box.min.y, box.max.y, slot};
 }
 
-void Broadphase::Table::Build(const std::vector<Entry>& items, float baseCell, int64_t minCells,
+void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& items, std::vector<int32_t>& ranges,
                               std::vector<uint32_t>& cursor) {
   entries.clear();
   large.clear();
-  width = height = 0;
-  if (items.empty()) {
+  rowLo = 0;
+  rowHi = -1;
+  if (frame.cells() == 0) {
     start.assign(1, 0);
+    for (const Entry& e : items) large.push_back(File(e.box, e.slot));
     return;
   }
-  Aabb area = items[0].box;
-  for (const Entry& e : items) {
-    area.min = Vector3::Min(area.min, e.box.min);
-    area.max = Vector3::Max(area.max, e.box.max);
-  }
-  // Coarser cells when the boxes are spread far apart, so the table stays small.
-  const int64_t cap = std::max<int64_t>(minCells, 4 * static_cast<int64_t>(items.size()));
-  cell = baseCell;
-  int64_t w = 0;
-  int64_t h = 0;
-  for (;;) {
-    inverse = 1.0f / cell;
-    x0 = Cell(area.min.x);
-    z0 = Cell(area.min.z);
-    w = static_cast<int64_t>(Cell(area.max.x)) - x0 + 1;
-    h = static_cast<int64_t>(Cell(area.max.z)) - z0 + 1;
-    if (w * h <= cap) break;
-    cell *= 2.0f;
-  }
-  width = static_cast<int32_t>(w);
-  height = static_cast<int32_t>(h);
-  originX = static_cast<float>(x0) * cell;
-  originZ = static_cast<float>(z0) * cell;
-  lastColumn = static_cast<float>(width - 1);
-  lastRow = static_cast<float>(height - 1);
-  const size_t cells = static_cast<size_t>(w * h);
-  start.assign(cells + 1, 0);
   // Each item's cells once: x0, z0, x1, z1 in a row of the scratch list, or x0 = -1 if large.
   ranges.resize(items.size() * 4);
+  int32_t lo = frame.height;
+  int32_t hi = -1;
   for (size_t i = 0; i < items.size(); ++i) {
     const Aabb& b = items[i].box;
     int32_t* r = &ranges[i * 4];
-    r[0] = Cell(b.min.x) - x0;
-    r[1] = Cell(b.min.z) - z0;
-    r[2] = Cell(b.max.x) - x0;
-    r[3] = Cell(b.max.z) - z0;
+    r[0] = frame.Clamped(b.min.x, frame.originX, frame.lastColumn);
+    r[1] = frame.Clamped(b.min.z, frame.originZ, frame.lastRow);
+    r[2] = frame.Clamped(b.max.x, frame.originX, frame.lastColumn);
+    r[3] = frame.Clamped(b.max.z, frame.originZ, frame.lastRow);
     if (static_cast<int64_t>(r[2] - r[0] + 1) * (r[3] - r[1] + 1) > kMaxCellsPerEntry) {
       large.push_back(File(items[i].box, items[i].slot));
       r[0] = -1;
       continue;
     }
+    lo = std::min(lo, r[1]);
+    hi = std::max(hi, r[3]);
+  }
+  if (hi < lo) {
+    start.assign(1, 0);
+    return;
+  }
+  rowLo = lo;
+  rowHi = hi;
+  const size_t width = static_cast<size_t>(frame.width);
+  const size_t cells = static_cast<size_t>(hi - lo + 1) * width;
+  start.assign(cells + 1, 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int32_t* r = &ranges[i * 4];
+    if (r[0] < 0) continue;
     for (int32_t z = r[1]; z <= r[3]; ++z) {
-      uint32_t* row = &start[static_cast<size_t>(z) * static_cast<size_t>(width) + 1];
+      uint32_t* row = &start[static_cast<size_t>(z - lo) * width + 1];
       for (int32_t x = r[0]; x <= r[2]; ++x) ++row[x];
     }
   }
@@ -88,29 +89,29 @@ void Broadphase::Table::Build(const std::vector<Entry>& items, float baseCell, i
   for (size_t i = 0; i < items.size(); ++i) {
     const int32_t* r = &ranges[i * 4];
     if (r[0] < 0) continue;
+    const Filed filed = File(items[i].box, items[i].slot);
     for (int32_t z = r[1]; z <= r[3]; ++z) {
-      uint32_t* row = &cursor[static_cast<size_t>(z) * static_cast<size_t>(width)];
-      const Filed filed = File(items[i].box, items[i].slot);
+      uint32_t* row = &cursor[static_cast<size_t>(z - lo) * width];
       for (int32_t x = r[0]; x <= r[2]; ++x) entries[row[x]++] = filed;
     }
   }
 }
 
-void Broadphase::Table::Blank(uint32_t slot, const Aabb& box) {
+void Broadphase::Layer::Blank(const Frame& frame, uint32_t slot, const Aabb& box) {
   for (size_t i = 0; i < large.size(); ++i) {
     if (large[i].slot == slot) {
       large.erase(large.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
   }
-  if (width == 0) return;
-  const int32_t cx0 = std::max(Cell(box.min.x) - x0, 0);
-  const int32_t cz0 = std::max(Cell(box.min.z) - z0, 0);
-  const int32_t cx1 = std::min(Cell(box.max.x) - x0, width - 1);
-  const int32_t cz1 = std::min(Cell(box.max.z) - z0, height - 1);
-  for (int32_t z = cz0; z <= cz1; ++z) {
+  if (frame.width == 0) return;
+  const int32_t cx0 = frame.Clamped(box.min.x, frame.originX, frame.lastColumn);
+  const int32_t cz0 = frame.Clamped(box.min.z, frame.originZ, frame.lastRow);
+  const int32_t cx1 = frame.Clamped(box.max.x, frame.originX, frame.lastColumn);
+  const int32_t cz1 = frame.Clamped(box.max.z, frame.originZ, frame.lastRow);
+  for (int32_t z = std::max(cz0, rowLo); z <= std::min(cz1, rowHi); ++z) {
     for (int32_t x = cx0; x <= cx1; ++x) {
-      const size_t c = static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x);
+      const size_t c = static_cast<size_t>(z - rowLo) * static_cast<size_t>(frame.width) + static_cast<size_t>(x);
       for (uint32_t i = start[c]; i < start[c + 1]; ++i) {
         if (entries[i].slot == slot) {
           for (float& k : entries[i].key) k = kNoPlace;
@@ -124,15 +125,51 @@ Broadphase::Broadphase(float cellSize) { Reset(cellSize); }
 
 void Broadphase::Reset(float cellSize) {
   _cellSize = cellSize > 0.01f ? cellSize : 0.01f;
+  _frame = Frame{};
   _members.clear();
   _movingSlots.clear();
   _items.clear();
-  _settled.Build(_items, _cellSize, kSettledCells, _scratch);
-  _moving.Build(_items, _cellSize, kMovingCells, _scratch);
+  _strays.clear();
+  _settled.Build(_frame, _items, _ranges, _cursor);
+  _moving.Build(_frame, _items, _ranges, _cursor);
   _settledCount = 0;
   _blanked = 0;
   _lastSettledBuild = _clock;
   _movingDirty = false;
+  _relayout = false;
+  _loose = false;
+}
+
+// Lays the cells over `area` with a margin, so that boxes moving about inside the scene stay on
+// the grid; coarser cells when the area is too large for the cell count allowed.
+void Broadphase::Plan(const Aabb& area, size_t count) {
+  Frame f;
+  const float marginX = std::max(2.0f * _cellSize, 0.25f * (area.max.x - area.min.x));
+  const float marginZ = std::max(2.0f * _cellSize, 0.25f * (area.max.z - area.min.z));
+  const float minX = ClampCoordinate(area.min.x - marginX);
+  const float minZ = ClampCoordinate(area.min.z - marginZ);
+  const float maxX = ClampCoordinate(area.max.x + marginX);
+  const float maxZ = ClampCoordinate(area.max.z + marginZ);
+  const int64_t cap = std::max(kMinCells, kCellsPerCollider * static_cast<int64_t>(count));
+  f.cell = _cellSize;
+  int64_t w = 0;
+  int64_t h = 0;
+  for (;;) {
+    f.inverse = 1.0f / f.cell;
+    f.x0 = FloorCell(minX, f.inverse);
+    f.z0 = FloorCell(minZ, f.inverse);
+    w = static_cast<int64_t>(FloorCell(maxX, f.inverse)) - f.x0 + 1;
+    h = static_cast<int64_t>(FloorCell(maxZ, f.inverse)) - f.z0 + 1;
+    if (w * h <= cap) break;
+    f.cell *= 2.0f;
+  }
+  f.width = static_cast<int32_t>(w);
+  f.height = static_cast<int32_t>(h);
+  f.originX = static_cast<float>(f.x0) * f.cell;
+  f.originZ = static_cast<float>(f.z0) * f.cell;
+  f.lastColumn = static_cast<float>(f.width - 1);
+  f.lastRow = static_cast<float>(f.height - 1);
+  _frame = f;
 }
 
 bool Broadphase::Settled(const Member& m) const { return _clock - m.lastMoved >= kSettleSteps; }
@@ -165,8 +202,9 @@ void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles) {
 void Broadphase::Remove(uint32_t slot) {
   Member& m = _members[slot];
   if (m.tier == Tier::Settled) {
-    _settled.Blank(slot, m.settledBox);
+    _settled.Blank(_frame, slot, m.settledBox);
     ++_blanked;
+    NoteLoose();
   } else if (m.tier == Tier::Moving) {
     LeaveMoving(slot);
     _movingDirty = true;
@@ -180,8 +218,9 @@ void Broadphase::Update(uint32_t slot, const Aabb& box, bool settles) {
   m.settles = settles;
   m.lastMoved = _clock;
   if (m.tier == Tier::Settled) {
-    _settled.Blank(slot, m.settledBox);
+    _settled.Blank(_frame, slot, m.settledBox);
     ++_blanked;
+    NoteLoose();
     m.tier = Tier::Moving;
     JoinMoving(slot);
   }
@@ -196,9 +235,8 @@ void Broadphase::Tick() {
     if (m.settles && Settled(m)) ++ready;
   }
   const size_t changes = ready + _blanked;
-  if (changes == 0) return;
-  if (changes >= std::max(kRebuildMinimum, _settledCount / kRebuildDivisor) ||
-      _clock - _lastSettledBuild >= kRebuildPeriod) {
+  if (_relayout || (changes > 0 && (changes >= std::max(kRebuildMinimum, _settledCount / kRebuildDivisor) ||
+                                    _clock - _lastSettledBuild >= kRebuildPeriod))) {
     RebuildSettled();
   }
 }
@@ -206,9 +244,18 @@ void Broadphase::Tick() {
 void Broadphase::RebuildSettled() {
   _items.clear();
   _movingSlots.clear();
+  bool any = false;
+  Aabb area{};
   for (uint32_t slot = 0; slot < _members.size(); ++slot) {
     Member& m = _members[slot];
     if (m.tier == Tier::None) continue;
+    if (!any) {
+      area = m.box;
+      any = true;
+    } else {
+      area.min = Vector3::Min(area.min, m.box.min);
+      area.max = Vector3::Max(area.max, m.box.max);
+    }
     if (m.settles && Settled(m)) {
       m.tier = Tier::Settled;
       m.settledBox = m.box;
@@ -218,18 +265,40 @@ void Broadphase::RebuildSettled() {
       JoinMoving(slot);
     }
   }
-  _settled.Build(_items, _cellSize, kSettledCells, _scratch);
+  if (any) {
+    Plan(area, _items.size() + _movingSlots.size());
+  } else {
+    _frame = Frame{};
+  }
+  _settled.Build(_frame, _items, _ranges, _cursor);
   _settledCount = _items.size();
   _blanked = 0;
   _lastSettledBuild = _clock;
+  _relayout = false;
   _movingDirty = true;
+  NoteLoose();
 }
 
 void Broadphase::RebuildMoving() {
   _items.clear();
-  for (const uint32_t slot : _movingSlots) _items.push_back({_members[slot].box, slot});
-  _moving.Build(_items, _cellSize, kMovingCells, _scratch);
+  _strays.clear();
+  if (_frame.width == 0 && !_movingSlots.empty()) {
+    // Nothing has settled yet (a fresh or small scene): lay the grid over what moves.
+    RebuildSettled();
+    _items.clear();
+  }
+  for (const uint32_t slot : _movingSlots) {
+    const Member& m = _members[slot];
+    if (_frame.Holds(m.box)) {
+      _items.push_back({m.box, slot});
+    } else {
+      _strays.push_back(File(m.box, slot));
+    }
+  }
+  _moving.Build(_frame, _items, _ranges, _cursor);
+  if (_strays.size() > kMaxStrays) _relayout = true;
   _movingDirty = false;
+  NoteLoose();
 }
 
 }  // namespace engine::detail

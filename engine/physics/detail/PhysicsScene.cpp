@@ -458,13 +458,15 @@ void PhysicsScene::Receivers::Refresh(const GameObject& object) {
   }
 }
 
-void PhysicsScene::SendTo(Receivers& receivers, GameObject& object, EventKind kind, uint32_t self,
-                          uint32_t selfSerial, uint32_t other, uint32_t otherSerial) {
-  receivers.Refresh(object);
-  // A validity check per call: a callback may destroy behaviours or end the pair by switching a
+void PhysicsScene::SendTo(bool ofBody, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial,
+                          uint32_t other, uint32_t otherSerial) {
+  auto receivers = [&]() -> Receivers& { return ofBody ? _data[self].ofBody : _data[self].own; };
+  receivers().Refresh(object);
+  // The list is looked up again for each call, and the pair checked: a callback may register
+  // colliders (growing the slot table), destroy behaviours, or end the pair by switching a
   // collider off. Behaviours added meanwhile hear from the next event on.
-  for (size_t i = 0; i < receivers.behaviours.size() && Valid(self, selfSerial) && Valid(other, otherSerial); ++i) {
-    Behaviour* behaviour = receivers.behaviours[i].get();
+  for (size_t i = 0; Valid(self, selfSerial) && Valid(other, otherSerial) && i < receivers().behaviours.size(); ++i) {
+    Behaviour* behaviour = receivers().behaviours[i].get();
     if (behaviour == nullptr || behaviour->IsDestroyPending()) continue;
     Collider& otherCollider = *_data[other].collider;
     try {
@@ -490,20 +492,12 @@ void PhysicsScene::SendTo(Receivers& receivers, GameObject& object, EventKind ki
 bool PhysicsScene::DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
                                uint32_t otherSerial) {
   if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return false;
-  // The cached receivers live in the slot; a callback may grow the slot table, so they are
-  // looked up again for each object.
   GameObject& object = *_data[self].object;
-  {
-    Receivers receivers = std::move(_data[self].own);
-    SendTo(receivers, object, kind, self, selfSerial, other, otherSerial);
-    if (Valid(self, selfSerial)) _data[self].own = std::move(receivers);
-  }
+  SendTo(false, object, kind, self, selfSerial, other, otherSerial);
   if (!Valid(self, selfSerial)) return false;
   Rigidbody* body = _data[self].body;
   if (body != nullptr && &body->gameObject() != &object) {
-    Receivers receivers = std::move(_data[self].ofBody);
-    SendTo(receivers, body->gameObject(), kind, self, selfSerial, other, otherSerial);
-    if (Valid(self, selfSerial)) _data[self].ofBody = std::move(receivers);
+    SendTo(true, body->gameObject(), kind, self, selfSerial, other, otherSerial);
   }
   return true;
 }

@@ -134,8 +134,8 @@ class PhysicsScene {
   void DiffPairs();
   void Deliver();
   bool DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other, uint32_t otherSerial);
-  void SendTo(Receivers& receivers, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial,
-              uint32_t other, uint32_t otherSerial);
+  void SendTo(bool ofBody, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
+              uint32_t otherSerial);
   bool Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const;
   bool Search(const CastQuery& q, bool skipDestroyed, CastHit& hit, uint32_t& slot);
 

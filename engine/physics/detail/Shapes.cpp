@@ -66,15 +66,19 @@ void CapsuleEnds(const WorldShape& s, Vector3& a, Vector3& b) {
 // Box-local coordinates of a world point.
 Vector3 ToLocal(const WorldShape& box, Vector3 p) {
   const Vector3 d = p - box.center;
+  if (box.aligned) return d;
   return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
 }
 Vector3 ToLocalDir(const WorldShape& box, Vector3 d) {
+  if (box.aligned) return d;
   return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
 }
 Vector3 ToWorld(const WorldShape& box, Vector3 p) {
+  if (box.aligned) return box.center + p;
   return box.center + box.axis[0] * p.x + box.axis[1] * p.y + box.axis[2] * p.z;
 }
 Vector3 ToWorldDir(const WorldShape& box, Vector3 d) {
+  if (box.aligned) return d;
   return box.axis[0] * d.x + box.axis[1] * d.y + box.axis[2] * d.z;
 }
 
@@ -139,6 +143,11 @@ float SegmentBoxSqr(Vector3 p0, Vector3 p1, Vector3 h) {
 
 // Separating-axis test of two oriented boxes.
 bool BoxBox(const WorldShape& a, const WorldShape& b) {
+  if (a.aligned && b.aligned) {
+    const Vector3 t = b.center - a.center;
+    return std::fabs(t.x) <= a.half.x + b.half.x && std::fabs(t.y) <= a.half.y + b.half.y &&
+           std::fabs(t.z) <= a.half.z + b.half.z;
+  }
   constexpr float kEps = 1e-6f;
   float r[3][3];
   float absR[3][3];
@@ -240,24 +249,26 @@ bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float radius, float 
 }
 
 bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, float maxDistance, CastHit& hit) {
-  const Vector3 o = ToLocal(box, origin);
-  const Vector3 d = ToLocalDir(box, dir);
-  const Vector3 h = box.half;
-  if (SqrDistToBox(o, h) <= radius * radius) return false;
-  // Slab test against the box grown by the radius.
+  const Vector3 lo = ToLocal(box, origin);
+  const Vector3 ld = ToLocalDir(box, dir);
+  const float o[3] = {lo.x, lo.y, lo.z};
+  const float d[3] = {ld.x, ld.y, ld.z};
+  const float h[3] = {box.half.x, box.half.y, box.half.z};
+  // Slab test against the box grown by the radius. A ray that starts inside is caught by
+  // the slabs (no entry axis); a sphere is checked against the rounded box first.
+  if (radius > 0.0f && SqrDistToBox(lo, box.half) <= radius * radius) return false;
   float tEnter = 0.0f;
   float tExit = maxDistance;
   int entryAxis = -1;
   for (int i = 0; i < 3; ++i) {
-    const float e = At(h, i) + radius;
-    const float oi = At(o, i);
-    const float di = At(d, i);
-    if (std::fabs(di) <= kParallel) {
-      if (oi < -e || oi > e) return false;
+    const float e = h[i] + radius;
+    if (std::fabs(d[i]) <= kParallel) {
+      if (o[i] < -e || o[i] > e) return false;
       continue;
     }
-    float t1 = (-e - oi) / di;
-    float t2 = (e - oi) / di;
+    const float inv = 1.0f / d[i];
+    float t1 = (-e - o[i]) * inv;
+    float t2 = (e - o[i]) * inv;
     if (t1 > t2) std::swap(t1, t2);
     if (t1 > tEnter) {
       tEnter = t1;
@@ -266,12 +277,13 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
     tExit = std::min(tExit, t2);
     if (tEnter > tExit) return false;
   }
+  if (radius == 0.0f && entryAxis < 0) return false;  // the ray starts inside
   // entryAxis stays -1 only when a sphere starts inside the grown box beside an edge or corner,
   // which the edge tests below handle.
-  Vector3 p = o + d * tEnter;
+  float p[3] = {o[0] + d[0] * tEnter, o[1] + d[1] * tEnter, o[2] + d[2] * tEnter};
   int outside = 0;
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(At(p, i)) > At(h, i)) ++outside;
+    if (std::fabs(p[i]) > h[i]) ++outside;
   }
   float t = tEnter;
   if (entryAxis < 0 && outside < 2) return false;
@@ -282,28 +294,39 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
     for (int k = 0; k < 3; ++k) {
       const int i = (k + 1) % 3;
       const int j = (k + 2) % 3;
-      if (std::fabs(At(p, i)) <= At(h, i) || std::fabs(At(p, j)) <= At(h, j)) continue;
-      Vector3 a;
-      Set(a, i, std::copysign(At(h, i), At(p, i)));
-      Set(a, j, std::copysign(At(h, j), At(p, j)));
-      Set(a, k, -At(h, k));
-      Vector3 b = a;
-      Set(b, k, At(h, k));
+      if (std::fabs(p[i]) <= h[i] || std::fabs(p[j]) <= h[j]) continue;
+      float a[3];
+      a[i] = std::copysign(h[i], p[i]);
+      a[j] = std::copysign(h[j], p[j]);
+      a[k] = -h[k];
+      float b[3] = {a[0], a[1], a[2]};
+      b[k] = h[k];
       float te;
-      if (RayCapsule(o, d, a, b, radius, best, te)) {
+      if (RayCapsule(lo, ld, Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]), radius, best, te)) {
         best = te;
         any = true;
       }
     }
     if (!any) return false;
     t = best;
-    p = o + d * t;
+    for (int i = 0; i < 3; ++i) p[i] = o[i] + d[i] * t;
   }
-  const Vector3 q = ClampToBox(p, h);
-  Vector3 n = radius > 0.0f ? (p - q).normalized() : Vector3::zero();
-  if (n.sqrMagnitude() == 0.0f && entryAxis >= 0) Set(n, entryAxis, At(d, entryAxis) > 0.0f ? -1.0f : 1.0f);
+  float q[3];
+  for (int i = 0; i < 3; ++i) q[i] = std::clamp(p[i], -h[i], h[i]);
+  Vector3 n;
+  if (radius > 0.0f) {
+    n = Vector3(p[0] - q[0], p[1] - q[1], p[2] - q[2]) * (1.0f / radius);  // the centre is radius away
+  } else {
+    n = Vector3::zero();
+  }
+  if (entryAxis >= 0 && (radius == 0.0f || outside < 2)) {
+    // A face: its normal exactly.
+    float f[3] = {0.0f, 0.0f, 0.0f};
+    f[entryAxis] = d[entryAxis] > 0.0f ? -1.0f : 1.0f;
+    n = Vector3(f[0], f[1], f[2]);
+  }
   hit.distance = t;
-  hit.point = ToWorld(box, q);
+  hit.point = ToWorld(box, Vector3(q[0], q[1], q[2]));
   hit.normal = ToWorldDir(box, n);
   return true;
 }
@@ -316,6 +339,7 @@ WorldShape MakeWorldShape(const LocalShape& local, const Matrix4x4& m, const Qua
   const float scale[3] = {m.MultiplyVector(Vector3::right()).magnitude(), m.MultiplyVector(Vector3::up()).magnitude(),
                           m.MultiplyVector(Vector3::forward()).magnitude()};
   const Vector3 axes[3] = {rotation * Vector3::right(), rotation * Vector3::up(), rotation * Vector3::forward()};
+  s.aligned = rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
   switch (local.kind) {
     case ShapeKind::Box:
       s.kind = ShapeKind::Box;
@@ -328,6 +352,7 @@ WorldShape MakeWorldShape(const LocalShape& local, const Matrix4x4& m, const Qua
       break;
     case ShapeKind::Capsule: {
       s.kind = ShapeKind::Capsule;
+      s.aligned = false;  // its axes are reordered to put the capsule's own axis first
       const int k = std::clamp(local.direction, 0, 2);
       const int i = (k + 1) % 3;
       const int j = (k + 2) % 3;
@@ -427,38 +452,6 @@ bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, fl
     }
   }
   return false;
-}
-
-RayInverse::RayInverse(Vector3 d) {
-  for (int i = 0; i < 3; ++i) {
-    const float di = At(d, i);
-    parallel[i] = std::fabs(di) <= kParallel;
-    inverse[i] = parallel[i] ? 0.0f : 1.0f / di;
-  }
-}
-
-bool RayAabb(const Aabb& box, Vector3 origin, const RayInverse& ray, float inflate, float maxDistance,
-             float& tEnter, float* tExit) {
-  float t0 = 0.0f;
-  float t1 = maxDistance;
-  for (int i = 0; i < 3; ++i) {
-    const float lo = At(box.min, i) - inflate;
-    const float hi = At(box.max, i) + inflate;
-    const float oi = At(origin, i);
-    if (ray.parallel[i]) {
-      if (oi < lo || oi > hi) return false;
-      continue;
-    }
-    float a = (lo - oi) * ray.inverse[i];
-    float b = (hi - oi) * ray.inverse[i];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  tEnter = t0;
-  if (tExit != nullptr) *tExit = t1;
-  return true;
 }
 
 }  // namespace engine::detail

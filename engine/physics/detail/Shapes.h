@@ -1,6 +1,8 @@
 #pragma once
 // Engine-internal: world-space shapes and the exact tests the physics world runs on them.
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -24,6 +26,7 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
 // centre ± axis[0] * halfSegment, swept by radius.
 struct WorldShape {
   ShapeKind kind = ShapeKind::Box;
+  bool aligned = true;  // axes are the world axes: the common unrotated box takes the short paths
   Vector3 center;
   Vector3 axis[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
   Vector3 half;
@@ -63,11 +66,46 @@ bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, fl
 // within maxDistance.
 struct RayInverse {
   RayInverse() = default;
-  explicit RayInverse(Vector3 dir);
+  explicit RayInverse(Vector3 dir) {
+    // A component this small is treated as zero: the ray runs inside that slab or misses it.
+    constexpr float kTiny = 1e-12f;
+    parallel[0] = std::fabs(dir.x) <= kTiny;
+    parallel[1] = std::fabs(dir.y) <= kTiny;
+    parallel[2] = std::fabs(dir.z) <= kTiny;
+    inverse[0] = parallel[0] ? 0.0f : 1.0f / dir.x;
+    inverse[1] = parallel[1] ? 0.0f : 1.0f / dir.y;
+    inverse[2] = parallel[2] ? 0.0f : 1.0f / dir.z;
+  }
   float inverse[3] = {};
   bool parallel[3] = {};
 };
-bool RayAabb(const Aabb& box, Vector3 origin, const RayInverse& ray, float inflate, float maxDistance, float& tEnter,
-             float* tExit = nullptr);
+
+// Ray (unit dir) against an axis-aligned box grown by `inflate`: the entry distance (0 when
+// starting inside) and optionally the exit distance, capped at maxDistance. False when missed
+// within maxDistance.
+inline bool RayAabb(const Aabb& box, Vector3 origin, const RayInverse& ray, float inflate, float maxDistance,
+                    float& tEnter, float* tExit = nullptr) {
+  float t0 = 0.0f;
+  float t1 = maxDistance;
+  auto slab = [&](float o, float lo, float hi, float inv, bool parallel) {
+    lo -= inflate;
+    hi += inflate;
+    if (parallel) return o >= lo && o <= hi;
+    float a = (lo - o) * inv;
+    float b = (hi - o) * inv;
+    if (a > b) std::swap(a, b);
+    t0 = a > t0 ? a : t0;
+    t1 = b < t1 ? b : t1;
+    return t0 <= t1;
+  };
+  if (!slab(origin.x, box.min.x, box.max.x, ray.inverse[0], ray.parallel[0]) ||
+      !slab(origin.y, box.min.y, box.max.y, ray.inverse[1], ray.parallel[1]) ||
+      !slab(origin.z, box.min.z, box.max.z, ray.inverse[2], ray.parallel[2])) {
+    return false;
+  }
+  tEnter = t0;
+  if (tExit != nullptr) *tExit = t1;
+  return true;
+}
 
 }  // namespace engine::detail
