@@ -11,6 +11,7 @@
 #include "engine/data/SceneList.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/input/InputService.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Prefs.h"
@@ -128,6 +129,15 @@ void GameTestContext::Tap(engine::Vector2 position) {
   Step();
   TouchUp(0, position);
   Step(2);
+}
+
+void GameTestContext::PlayScript(std::string_view json) {
+  engine::ScriptedInput::LoadResult loaded = engine::ScriptedInput::FromJson(json, "test script");
+  if (!loaded.input) throw std::runtime_error(loaded.error);
+  // Script times count from the start of the engine's clock; a test's script counts from now.
+  std::vector<engine::ScriptedEvent> events = loaded.input->events();
+  for (engine::ScriptedEvent& e : events) e.t += engine::Time::unscaledTime();
+  input().AddBackend(std::make_unique<engine::ScriptedInput>(std::move(events)));
 }
 
 void GameTestContext::Press(const engine::ui::Button& button) {

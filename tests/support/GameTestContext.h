@@ -76,6 +76,9 @@ class GameTestContext {
   void TouchUp(int finger, engine::Vector2 position);
   // Finger 0 down and up over the next two frames, then one more frame.
   void Tap(engine::Vector2 position);
+  // Adds a scripted touch source (engine::ScriptedInput's JSON form; times in seconds from now),
+  // replayed as the frames run. Throws on a script that does not parse.
+  void PlayScript(std::string_view json);
   // Taps the centre of the button (throws when it has no rectangle on the screen).
   void Press(const engine::ui::Button& button);
   // A point of the screen that no UI element covers in the game scene's layout.

@@ -93,8 +93,12 @@ TEST_F(GameFlowTest, OnlyTheFirstTouchOutsideTheUIStartsTheLevel) {
   Press("Game/UI/HUD/HapticButton");
   EXPECT_FALSE(context.ui()->isGameStarted);
   context.TakeTrace();
-  StartLevel();
-  StartLevel();
+  context.PlayScript(R"([{"t": 0.05, "finger": 0, "phase": "began", "x": 540, "y": 1000},
+                         {"t": 0.20, "finger": 0, "phase": "moved", "x": 600, "y": 1000},
+                         {"t": 0.30, "finger": 0, "phase": "ended", "x": 600, "y": 1000},
+                         {"t": 0.50, "finger": 0, "phase": "began", "x": 300, "y": 900},
+                         {"t": 0.60, "finger": 0, "phase": "ended", "x": 300, "y": 900}])");
+  context.StepSeconds(0.8f);
   EXPECT_TRUE(context.ui()->isGameStarted);
   EXPECT_FALSE(context.ui()->IsLevelEnd());
   EXPECT_EQ(context.TakeTrace(), (Lines{"OnLevelStarted", "OnStartGame"}));
