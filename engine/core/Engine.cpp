@@ -17,8 +17,15 @@ EngineState* g_state = nullptr;
 
 template <class F>
 void ForEachService(EngineState& state, F call) {
-  // Index loop: a service may add another service while it runs.
-  for (size_t i = 0; i < state.services.size(); ++i) call(*state.services[i].second);
+  // Index loop: a service may add another service while it runs. A service that throws (game
+  // callbacks it raises, such as input events) is logged and the frame goes on.
+  for (size_t i = 0; i < state.services.size(); ++i) {
+    try {
+      call(*state.services[i].second);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Engine service: ") + e.what());
+    }
+  }
 }
 
 void CollectBehaviours(GameObject& object, std::vector<Ref<Behaviour>>& out) {

@@ -28,7 +28,7 @@ class ComponentType;
 
 #define KV_COMPONENT(Class, Name, ...)                                        \
   void Class::RegisterType(::engine::ComponentType<Class>& type) {            \
-    using KvSelf = Class;                                                     \
+    using KvSelf [[maybe_unused]] = Class;                                    \
     type.Describe(Name __VA_OPT__(, ) __VA_ARGS__);                           \
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIService.h"
@@ -73,7 +74,14 @@ void EventSystem::OnUp(const Touch& touch) {
   if (press.over) b->_pressCount = std::max(0, b->_pressCount - 1);
   if (touch.phase != TouchPhase::Ended) return;
   if (!b->isActiveAndEnabled() || !b->IsInteractable()) return;
-  if (ButtonUnder(touch.position) == b) b->onClick.Raise();
+  if (ButtonUnder(touch.position) != b) return;
+  // Click handlers are game code: one that throws is logged and the touch is still consumed, as
+  // any other callback of a behaviour.
+  try {
+    b->onClick.Raise();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Button click: ") + e.what(), b);
+  }
 }
 
 }  // namespace engine::ui

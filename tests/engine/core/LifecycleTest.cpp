@@ -275,3 +275,24 @@ TEST(LifecycleImmediate, DestroyImmediateOfItselfInsideUpdateIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineServices, AServiceThatThrowsIsLoggedAndTheFrameGoesOn) {
+  struct Throwing : engine::EngineService {
+    void OnFrameStart() override { throw std::runtime_error("handler failed"); }
+  };
+  struct Counting : engine::EngineService {
+    int frames = 0;
+    void OnFrameEnd() override { ++frames; }
+  };
+  engine::LogCapture capture;
+  Engine engine;
+  engine.EmplaceService<Throwing>();
+  auto& counting = engine.EmplaceService<Counting>();
+  engine.Tick(0.02f);
+  EXPECT_EQ(counting.frames, 1);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "handler failed"));
+}
+
+}  // namespace

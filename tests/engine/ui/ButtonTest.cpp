@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include <string>
 
 #include "UITestScene.h"
@@ -150,6 +152,16 @@ TEST_F(ButtonTest, DestroyedWhileHeldOrByItsOwnClick) {
   Play("[" + At(0.01f, 0, "began", 540, 960) + "," + At(0.05f, 0, "ended", 540, 960) + "]");
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(engine::ui::UIHitTest::IsPointerOverUI(Vector2{540, 960}));
+}
+
+TEST_F(ButtonTest, AClickHandlerThatThrowsIsLoggedAndInputGoesOn) {
+  engine::LogCapture capture;
+  button.onClick.Subscribe([] { throw std::runtime_error("Settings doesn't in the ui and inspector"); });
+  Play("[" + At(0.01f, 0, "began", 540, 960) + "," + At(0.05f, 0, "ended", 540, 960) + "," +
+       At(0.09f, 0, "began", 940, 960) + "," + At(0.13f, 0, "ended", 940, 960) + "]");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(otherClicks, 1);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Settings doesn't in the ui and inspector"));
 }
 
 }  // namespace
