@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/runner/AutoplayBot.h"
 #include "app/runner/DebugOverlay.h"
 #include "app/runner/SceneViewer.h"
 #include "engine/audio/AudioService.h"
@@ -28,6 +29,12 @@
 #include "engine/render/RenderService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "game/GameComponents.h"
+#include "game/frame/DebugLevelResult.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/NotificationTrace.h"
+#include "game/frame/Singleton.h"
+#include "game/reporting/KelvorPlatformSettings.h"
 #include "sdk/Sdk.h"
 
 namespace kelvor::app {
@@ -69,6 +76,8 @@ struct App::State {
   DebugOverlay overlay;
   bool overlayShown = false;
   bool overlayAdded = false;
+  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<Game::Scripts::Managers::NotificationTrace> trace;
   int64_t frames = 0;
   double gameSeconds = 0;
   double nextShotAt = 1.0;
@@ -134,6 +143,17 @@ bool App::Start() {
   s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
 
   engine::RegisterEngineComponents();
+  Game::RegisterGameComponents(engine::ComponentRegistry::Global());
+  KelvorCore::Scripts::KelvorPlatformSettings::Configure({content, engine::DataFolder::Path(), _options.eventServer});
+  if (_options.autoplay) {
+    std::optional<AutoplayBot::Result> result;
+    if (_options.debugResult == "win") result = AutoplayBot::Result::Win;
+    if (_options.debugResult == "fail") result = AutoplayBot::Result::Fail;
+    s.bot = std::make_unique<AutoplayBot>(result, _options.levels, [](std::string_view line) {
+      std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+      std::fflush(stdout);
+    });
+  }
   s.database = std::make_unique<engine::AssetDatabase>(content);
   engine::Log::Info("Kelvor Runner " + engine::Application::version() + ": content " + content.string() +
                     ", data " + engine::DataFolder::Path().string() + ", renderer " +
@@ -158,6 +178,16 @@ bool App::Start() {
 void App::Frame(float dt, float realSeconds) {
   State& s = *_state;
   s.overlay.RecordFrame(realSeconds);
+  if (!s.trace) {
+    // The game scene arrives after the start-up scenes; follow its notifications from then on.
+    if (auto* game = KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::GameManager>()) {
+      s.trace = std::make_unique<Game::Scripts::Managers::NotificationTrace>(*game, [](std::string_view line) {
+        std::printf("notification: %.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+      });
+    }
+  }
+  if (s.bot) s.bot->Step();
   s.engine->Tick(dt);
   ++s.frames;
   s.gameSeconds += dt;
@@ -171,6 +201,9 @@ void App::Frame(float dt, float realSeconds) {
     }
   }
   if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+  using Game::Scripts::Managers::DebugLevelResult;
+  if (engine::Input::GetKeyDown(engine::Key::F2)) DebugLevelResult::Finish(DebugLevelResult::Result::Win);
+  if (engine::Input::GetKeyDown(engine::Key::F3)) DebugLevelResult::Finish(DebugLevelResult::Result::Fail);
 }
 
 void App::AfterFrame(bool last) {
@@ -228,6 +261,19 @@ void App::RunHeadless() {
   }
 }
 
+// The event reporter sends its last batch when the app quits; give it up to a second to arrive
+// before the engine (and the web client with it) goes away.
+void App::GiveReportsTimeToArrive() {
+  auto* net = _state->engine->GetService<engine::NetService>();
+  auto* client = net ? dynamic_cast<engine::CurlWebClient*>(&net->client()) : nullptr;
+  if (client == nullptr) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (client->PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    client->DeliverCompleted();
+  }
+}
+
 int App::Run() {
   if (!Start()) {
     std::fprintf(stderr, "kelvor-runner: start-up failed (see the log above)\n");
@@ -239,6 +285,7 @@ int App::Run() {
     RunHeadless();
   }
   _state->engine->SendApplicationQuit();
+  GiveReportsTimeToArrive();
   if (_state->shotsWritten > 0) {
     std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);
   }

@@ -25,6 +25,7 @@ class App {
   void RunHeadless();
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
+  void GiveReportsTimeToArrive();
   AppOptions _options;
   std::unique_ptr<State> _state;
 };

@@ -22,6 +22,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   cli.add_option("--replay", o.replay, "Play scripted touches from a JSON file")->check(CLI::ExistingFile);
   cli.add_option("--speed", o.speed, "Game speed multiplier")->check(CLI::Range(0.05f, 20.0f));
+  cli.add_option("--event-server", o.eventServer, "HTTPS address of the event server");
+  cli.add_flag("--autoplay", o.autoplay, "Let the bot play (the default when headless without --replay)");
+  cli.add_option("--levels", o.levels, "With the bot: quit after this many finished levels")->check(CLI::NonNegativeNumber);
+  cli.add_option("--debug-result", o.debugResult, "End each level the bot started as a win or a fail")
+      ->check(CLI::IsMember({"win", "fail"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -30,6 +35,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   }
   if (*seedOption) o.seed = seed;
   if (*framesOption) o.frames = frames;
+  if (o.headless && o.replay.empty()) o.autoplay = true;
   return o;
 }
 

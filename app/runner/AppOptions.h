@@ -18,6 +18,10 @@ struct AppOptions {
   std::optional<int> frames;    // stop after this many frames
   std::string replay;           // scripted touches (JSON)
   float speed = 1.0f;           // game seconds per real second (headless: per 1/60 s frame)
+  std::string eventServer;      // the event reporter's server, overriding platform.json
+  bool autoplay = false;        // the bot plays (always headless unless --replay is given)
+  int levels = 0;               // with the bot: quit after this many finished levels
+  std::string debugResult;      // "win" or "fail": how the bot ends each level it started
 };
 
 // Parses argv. On --help or a bad command line returns nullopt with `exitCode` set (0 for help)

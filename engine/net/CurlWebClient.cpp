@@ -71,6 +71,7 @@ struct CurlWebClient::State {
 
   mutable std::mutex mutex;  // guards everything down to `worker`
   std::deque<Pending> queue;
+  size_t inFlight = 0;  // taken from the queue and not yet finished
   std::vector<Completed> completed;
   bool stopping = false;
   size_t unreportedDrops = 0;
@@ -165,6 +166,11 @@ size_t CurlWebClient::QueuedCount() const {
   return _state->queue.size();
 }
 
+size_t CurlWebClient::PendingCount() const {
+  std::lock_guard lock(_state->mutex);
+  return _state->queue.size() + _state->inFlight;
+}
+
 std::optional<std::string> CurlWebClient::State::TakeDropReport(Clock::time_point now) {
   if (unreportedDrops == 0) return std::nullopt;
   if (lastDropReport && now - *lastDropReport < kDropReportInterval) return std::nullopt;
@@ -187,6 +193,7 @@ void CurlWebClient::State::Run() {
         starting.push_back(std::move(queue.front()));
         queue.pop_front();
       }
+      inFlight = active.size() + starting.size();
     }
     for (Pending& pending : starting) Start(std::move(pending), active);
 
@@ -206,6 +213,10 @@ void CurlWebClient::State::Run() {
       Finish(**it, code);
       active.erase(it);
       finishedAny = true;
+    }
+    {
+      std::lock_guard lock(mutex);
+      inFlight = active.size();
     }
     // A freed slot may let a queued request start right away.
     if (!finishedAny) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);

@@ -39,6 +39,9 @@ class CurlWebClient final : public WebClient {
 
   // Requests waiting for a transfer slot (not counting those in flight).
   size_t QueuedCount() const;
+  // Requests not yet finished: queued or in flight. Lets an app give the last reports a moment
+  // to arrive before it quits.
+  size_t PendingCount() const;
 
  private:
   struct State;

@@ -156,6 +156,7 @@ TEST_F(CurlWebClientTest, HangingServerDoesNotStallFrames) {
   EXPECT_LT(slowest, 1ms) << std::chrono::duration<double, std::micro>(slowest).count() << " us";
   EXPECT_EQ(delivered, 0);
   EXPECT_EQ(client->QueuedCount(), 0u) << "the requests are not all in flight";
+  EXPECT_EQ(client->PendingCount(), 50u) << "in-flight requests are still pending";
 
   const auto start = Clock::now();
   client.reset();
@@ -171,7 +172,9 @@ TEST_F(CurlWebClientTest, TotalTimeoutEndsAHangingRequest) {
   std::optional<WebResponse> response;
   const auto start = Clock::now();
   client.Send({HttpMethod::Get, silent.Url("/config"), {}, ""}, Keep(response));
+  EXPECT_EQ(client.PendingCount(), 1u);
   ASSERT_TRUE(PlayFramesUntil(client, [&] { return response.has_value(); }, 5s));
+  EXPECT_EQ(client.PendingCount(), 0u);
   EXPECT_GE(Clock::now() - start, 250ms);
   EXPECT_TRUE(response->transportError);
   EXPECT_NE(response->error.find("time"), std::string::npos) << response->error;
