@@ -248,20 +248,20 @@ void PhysicsScene::Place(uint32_t slot) {
   const Vector3 origin(m.m[12], m.m[13], m.m[14]);
   Proxy& p = _proxies[slot];
   if (!d.shapeDirty && (p.flags & kPlaced) && std::equal(basis, basis + 9, d.basis)) {
-    // Only moved: carrying a tray column along is a translation, and so is most movement.
-    const Vector3 delta = origin - d.origin;
-    d.shape.center += delta;
-    p.aabb.min += delta;
-    p.aabb.max += delta;
+    // Only moved, as a carried tray column is: the same shape at a new place. Computed from the
+    // transform, not added up step by step, so it is exactly what a full rebuild would give.
+    d.shape.center = origin + d.offset;
   } else {
     const LocalShape local =
         LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
     d.shape = MakeWorldShape(local, m, t.rotation());
-    p.aabb = ComputeAabb(d.shape);
+    const Aabb box = ComputeAabb(d.shape);
+    d.offset = d.shape.center - origin;
+    d.extent = (box.max - box.min) * 0.5f;
     std::copy(basis, basis + 9, d.basis);
     p.flags |= kPlaced;
   }
-  d.origin = origin;
+  p.aabb = ComputeAabb(d.shape);
   d.shapeDirty = false;
   if (_hasOccupied) {
     Encapsulate(_occupied, p.aabb);
@@ -354,10 +354,7 @@ void PhysicsScene::ResolveGround(float dt) {
     if (lift > 0.0f) {
       t.SetPosition(position + Vector3(0.0f, lift, 0.0f));
       for (uint32_t slot : rb->_proxies) {
-        Translate(_data[slot].shape, Vector3(0.0f, lift, 0.0f));
-        _data[slot].origin.y += lift;
-        _proxies[slot].aabb.min.y += lift;
-        _proxies[slot].aabb.max.y += lift;
+        Place(slot);
         _broad.Update(slot, _proxies[slot].aabb, false);
       }
       rb->_writtenVersion = t.changeVersion();
