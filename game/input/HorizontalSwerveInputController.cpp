@@ -1,0 +1,125 @@
+#include "game/input/HorizontalSwerveInputController.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/physics/Physics.h"
+#include "game/frame/Singleton.h"
+#include "game/monetization/PublisherExtension.h"
+
+namespace KelvorCore::Scripts {
+
+using Game::GenericSystems::MonetizationSystems::PublisherExtension;
+
+KV_COMPONENT(HorizontalSwerveInputController, "HorizontalSwerveInputController", KV_FIELD(swerveSpeed),
+             KV_FIELD(minDistanceToMove), KV_FIELD(minSwerveDistance), KV_FIELD(xBound), KV_FIELD(hitLayerMask),
+             KV_FIELD(targetTransform), KV_FIELD(castRoot), KV_FIELD(checkDistance), KV_FIELD(maxDistWhenWall))
+
+float HorizontalSwerveInputController::SwerveSpeed() const {
+  return PublisherExtension::GetRemoteFloat(SwerveSpeedKey, swerveSpeed);
+}
+
+float HorizontalSwerveInputController::MinDistanceToMove() const {
+  return PublisherExtension::GetRemoteFloat(MinDistanceToMoveKey, minDistanceToMove);
+}
+
+float HorizontalSwerveInputController::MinSwerveDistance() const {
+  return PublisherExtension::GetRemoteFloat(MinSwerveDistanceKey, minSwerveDistance);
+}
+
+void HorizontalSwerveInputController::Start() {
+  BasicInputManager* input = Singleton::Get<BasicInputManager>();
+  if (input == nullptr) return;
+  _basicInputManager = input;
+  engine::Ref<HorizontalSwerveInputController> self(this);
+  _begin = input->TouchBegin.Subscribe([self](engine::Vector2 p) {
+    if (auto* c = self.get()) c->StartTouch(p);
+  });
+  _continue = input->TouchContinue.Subscribe([self](engine::Vector2 p) {
+    if (auto* c = self.get()) c->PerformingTouch(p);
+  });
+  _end = input->TouchEnd.Subscribe([self](engine::Vector2 p) {
+    if (auto* c = self.get()) c->EndTouch(p);
+  });
+}
+
+void HorizontalSwerveInputController::OnDestroy() {
+  if (BasicInputManager* input = _basicInputManager.get()) {
+    input->TouchBegin.Unsubscribe(_begin);
+    input->TouchContinue.Unsubscribe(_continue);
+    input->TouchEnd.Unsubscribe(_end);
+  }
+}
+
+void HorizontalSwerveInputController::StartTouch(engine::Vector2 position) {
+  if (_disableInput) return;
+  _touchStarted = true;
+  _touchEventPosition = position;
+}
+
+void HorizontalSwerveInputController::PerformingTouch(engine::Vector2 position) {
+  if (_disableInput) return;
+  const float distance = engine::Vector2::Distance(position, _touchEventPosition);
+  if (distance < MinSwerveDistance()) return;
+  engine::Transform* target = targetTransform.get();
+  if (target == nullptr) return;
+  const engine::Vector3 local = target->localPosition();
+  CheckWall();
+  const float perPixel = MinDistanceToMove();
+  float rightGoal = local.x + distance * perPixel;
+  float leftGoal = local.x - distance * perPixel;
+  bool canMoveRight = true;
+  bool canMoveLeft = true;
+  if (_isHitting) {
+    if (_isLeft) {
+      leftGoal = local.x;
+      canMoveLeft = false;
+    } else {
+      rightGoal = local.x;
+      canMoveRight = false;
+    }
+  }
+  // The step uses the physics step although moves come once per frame: the feel was tuned so.
+  const float maxStep = engine::Time::fixedDeltaTime() * SwerveSpeed();
+  if (canMoveRight && local.x <= xBound && position.x > _touchEventPosition.x) {
+    engine::Vector3 moved = engine::Vector3::MoveTowards(local, {rightGoal, local.y, local.z}, maxStep);
+    if (moved.x > xBound) moved = {xBound, local.y, local.z};
+    target->SetLocalPosition(moved);
+  }
+  if (canMoveLeft && local.x >= -xBound && position.x < _touchEventPosition.x) {
+    engine::Vector3 moved = engine::Vector3::MoveTowards(local, {leftGoal, local.y, local.z}, maxStep);
+    if (moved.x < -xBound) moved = {-xBound, local.y, local.z};
+    target->SetLocalPosition(moved);
+  }
+  _touchEventPosition = position;
+}
+
+void HorizontalSwerveInputController::EndTouch(engine::Vector2) {}
+
+void HorizontalSwerveInputController::StartTouch(engine::Object&, const TouchEventArgs&) {
+  throw engine::NotImplementedException("HorizontalSwerveInputController listens to screen positions");
+}
+
+void HorizontalSwerveInputController::PerformingTouch(engine::Object&, const TouchEventArgs&) {
+  throw engine::NotImplementedException("HorizontalSwerveInputController listens to screen positions");
+}
+
+void HorizontalSwerveInputController::EndTouch(engine::Object&, const TouchEventArgs&) {
+  throw engine::NotImplementedException("HorizontalSwerveInputController listens to screen positions");
+}
+
+void HorizontalSwerveInputController::CheckWall() {
+  _isHitting = false;
+  engine::Transform* root = castRoot.get();
+  if (root == nullptr) return;
+  const engine::Vector3 origin = root->position();
+  if (engine::Physics::Linecast(origin, origin + engine::Vector3(-checkDistance, 0.0f, 0.0f), hitLayerMask)) {
+    _isHitting = true;
+    _isLeft = true;
+  } else if (engine::Physics::Linecast(origin, origin + engine::Vector3(checkDistance, 0.0f, 0.0f), hitLayerMask)) {
+    _isHitting = true;
+    _isLeft = false;
+  }
+}
+
+}  // namespace KelvorCore::Scripts
