@@ -1,6 +1,16 @@
 #include "engine/data/EngineComponents.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/FloatingNumber.h"
+#include "engine/camera/FollowTarget.h"
+#include "engine/camera/StateDrivenCamera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +21,13 @@
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
+  // render
+  registry.Register<render::Camera>();
+  registry.Register<render::Light>();
+  registry.Register<render::MeshRenderer>();
+  registry.Register<render::SkinnedMeshRenderer>();
+  registry.Register<render::TextLabel>();
+  registry.Register<render::ParticleBurst>();
   // ui
   registry.Register<ui::Canvas>();
   registry.Register<ui::RectTransform>();
@@ -20,6 +37,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<ui::CanvasGroup>();
   // audio
   registry.Register<AudioSource>();
+  // camera
+  registry.Register<camera::VirtualCamera>();
+  registry.Register<camera::StateDrivenCamera>();
+  registry.Register<camera::FollowTarget>();
+  registry.Register<camera::FloatingNumber>();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderService.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::render {
 
@@ -76,5 +77,9 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 
 void Camera::OnEnable() { RenderService::Get().Register(*this); }
 void Camera::OnDisable() { RenderService::Get().Unregister(*this); }
+
+KV_COMPONENT(Camera, "Camera", KV_FIELD(fieldOfView), KV_FIELD(orthographic), KV_FIELD(orthographicSize),
+             KV_FIELD(nearClipPlane), KV_FIELD(farClipPlane), KV_FIELD(clearMode), KV_FIELD(backgroundColor),
+             KV_FIELD(skyTopColor), KV_FIELD(skyBottomColor))
 
 }  // namespace engine::render

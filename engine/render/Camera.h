@@ -6,6 +6,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/data/Registration.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine::render {
 
@@ -19,9 +21,12 @@ enum class CameraClear : unsigned char {
   SkyGradient,  // vertical gradient from skyTopColor (top of the screen) to skyBottomColor
   SolidColor,   // backgroundColor
 };
+KV_ENUM_NAMES(CameraClear, SkyGradient, SolidColor)
 
 class Camera final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Camera);
+
   Camera() = default;
 
   float fieldOfView = 60.0f;      // vertical, degrees (perspective)

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine::render {
 
@@ -18,6 +19,8 @@ using TextureId = uint32_t;
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 enum class HorizontalAlign : uint8_t { Left, Center, Right };
 enum class VerticalAlign : uint8_t { Top, Middle, Bottom };
+KV_ENUM_NAMES(HorizontalAlign, Left, Center, Right)
+KV_ENUM_NAMES(VerticalAlign, Top, Middle, Bottom)
 
 struct Quad2D {
   Rect rect;                         // pixels

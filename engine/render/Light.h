@@ -4,11 +4,14 @@
 // light from the upper left front. With several, the first enabled one counts.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/data/Registration.h"
 
 namespace engine::render {
 
 class Light final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Light);
+
   Light() = default;
 
   Color color = Color::white();

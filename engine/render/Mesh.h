@@ -8,10 +8,12 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine::render {
 
 enum class PrimitiveType : uint8_t { Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Cone, Torus };
+KV_ENUM_NAMES(PrimitiveType, Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Cone, Torus)
 
 // Every primitive is centred on the local origin. `size` is the full extent along x, y and z:
 //   Box, RoundedBox, Sphere: the three edge lengths / diameters.

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderService.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::render {
 
@@ -56,5 +57,9 @@ void ParticleBurst::Update() {
   std::erase_if(_particles, [&](const Particle& p) { return p.age >= lifetime; });
   if (destroyWhenDone && _played && _particles.empty() && !gameObject().IsDestroyPending()) Destroy(gameObject());
 }
+
+KV_COMPONENT(ParticleBurst, "ParticleBurst", KV_FIELD(count), KV_FIELD(lifetime), KV_FIELD(speed),
+             KV_FIELD(speedVariation), KV_FIELD(size), KV_FIELD(gravity), KV_FIELD(upwardBias), KV_FIELD(startColor),
+             KV_FIELD(endColor), KV_FIELD(playOnEnable), KV_FIELD(destroyWhenDone))
 
 }  // namespace engine::render

@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
+#include "engine/data/Registration.h"
 
 namespace engine::render {
 
@@ -19,6 +20,8 @@ class SceneCollector;
 
 class ParticleBurst final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(ParticleBurst);
+
   ParticleBurst() = default;
 
   int count = 12;                  // particles per Play()

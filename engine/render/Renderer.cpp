@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/detail/MeshCache.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::render {
 
@@ -28,5 +29,35 @@ Bounds Renderer::bounds() const {
 
 void Renderer::OnEnable() { RenderService::Get().Register(*this); }
 void Renderer::OnDisable() { RenderService::Get().Unregister(*this); }
+
+void Renderer::SetMeshType(PrimitiveType type) {
+  MeshShape shape = _mesh;
+  shape.type = type;
+  SetMesh(shape);
+}
+
+void Renderer::SetMeshSize(Vector3 size) {
+  MeshShape shape = _mesh;
+  shape.size = size;
+  SetMesh(shape);
+}
+
+void Renderer::SetMeshRadius(float radius) {
+  MeshShape shape = _mesh;
+  shape.radius = radius;
+  SetMesh(shape);
+}
+
+void Renderer::SetMeshSegments(int segments) {
+  MeshShape shape = _mesh;
+  shape.segments = segments;
+  SetMesh(shape);
+}
+
+// Abstract base: its fields are inherited by the concrete renderers.
+KV_COMPONENT(Renderer, "Renderer", KV_PROPERTY(mesh, meshType, SetMeshType), KV_PROPERTY(size, meshSize, SetMeshSize),
+             KV_PROPERTY(radius, meshRadius, SetMeshRadius), KV_PROPERTY(segments, meshSegments, SetMeshSegments),
+             KV_PROPERTY(baseColor, baseColor, SetBaseColor), KV_PROPERTY(emissionColor, emissionColor, SetEmissionColor),
+             KV_PROPERTY(fillAmount, fillAmount, SetFillAmount))
 
 }  // namespace engine::render

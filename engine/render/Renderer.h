@@ -6,6 +6,7 @@
 #include "engine/math/Vector4.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/data/Registration.h"
 
 namespace engine::render {
 
@@ -17,6 +18,8 @@ class RenderService;
 
 class Renderer : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Renderer);
+
   // This renderer's material; writes change this renderer only. Transient reference.
   Material& material() { return _material; }
   const Material& material() const { return _material; }
@@ -28,6 +31,22 @@ class Renderer : public Behaviour {
 
   // World-space box around the mesh as currently placed.
   Bounds bounds() const;
+
+  // The mesh and the material's shader properties one by one, as data names them.
+  PrimitiveType meshType() const { return _mesh.type; }
+  void SetMeshType(PrimitiveType type);
+  Vector3 meshSize() const { return _mesh.size; }
+  void SetMeshSize(Vector3 size);
+  float meshRadius() const { return _mesh.radius; }
+  void SetMeshRadius(float radius);
+  int meshSegments() const { return _mesh.segments; }
+  void SetMeshSegments(int segments);
+  Color baseColor() const { return _material.baseColor(); }
+  void SetBaseColor(Color color) { _material.SetColor(Material::kBaseColor, color); }
+  Color emissionColor() const { return _material.emissionColor(); }
+  void SetEmissionColor(Color color) { _material.SetColor(Material::kEmissionColor, color); }
+  float fillAmount() const { return _material.fillAmount(); }
+  void SetFillAmount(float amount) { _material.SetFloat(Material::kFillAmount, amount); }
 
  protected:
   Renderer(MeshShape mesh, Material material);

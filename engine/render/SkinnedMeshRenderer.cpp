@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::render {
 namespace {
@@ -23,5 +24,8 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
   Vector4 copy = _blendWeights;
   return WeightAt(copy, index);
 }
+
+KV_COMPONENT(SkinnedMeshRenderer, "SkinnedMeshRenderer", KV_BASE(Renderer),
+             KV_PROPERTY(blendShapeWeights, blendShapeWeights, SetBlendShapeWeights))
 
 }  // namespace engine::render

@@ -6,11 +6,14 @@
 //   2 Stretch: grows to one and a half times the height, narrowing
 //   3 Taper:   narrows the top to a point
 #include "engine/render/Renderer.h"
+#include "engine/data/Registration.h"
 
 namespace engine::render {
 
 class SkinnedMeshRenderer final : public Renderer {
  public:
+  KV_COMPONENT_TYPE(SkinnedMeshRenderer);
+
   enum BlendShape : int { Bulge = 0, Squash = 1, Stretch = 2, Taper = 3 };
   static constexpr int kBlendShapeCount = 4;
 
@@ -21,6 +24,9 @@ class SkinnedMeshRenderer final : public Renderer {
   // extrapolate the deformation.
   void SetBlendShapeWeight(int index, float weight);
   float GetBlendShapeWeight(int index) const;
+  // All four weights at once (x Bulge, y Squash, z Stretch, w Taper), as data stores them.
+  Vector4 blendShapeWeights() const { return _blendWeights; }
+  void SetBlendShapeWeights(Vector4 weights) { _blendWeights = weights; }
 };
 
 }  // namespace engine::render

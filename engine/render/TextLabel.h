@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/data/Registration.h"
 
 namespace engine::render {
 
@@ -15,6 +16,8 @@ class SceneCollector;
 
 class TextLabel final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(TextLabel);
+
   explicit TextLabel(std::string text = {}) : text(std::move(text)) {}
 
   std::string text;               // UTF-8; '\n' breaks lines
