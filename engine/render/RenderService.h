@@ -1,7 +1,8 @@
 #pragma once
-// The renderer: draws the enabled cameras' scene (the main camera's view), then the overlays,
-// once per frame in OnRender. Objects are batched by mesh into instanced draws, so a level's few
-// hundred objects cost a few dozen draw calls at most.
+// The renderer: draws the scene as Camera::main() sees it, then the overlays, once per frame in
+// OnRender. Objects are batched by mesh (and level of detail) into instanced draws, so a level's
+// few hundred objects cost a few dozen draw calls at most; objects out of view or smaller than a
+// pixel are skipped, far ones use coarser meshes.
 //
 // Create it before any camera or renderer, with the backend you want:
 //   Engine::Instance().EmplaceService<RenderService>(settings);
