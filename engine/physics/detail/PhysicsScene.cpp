@@ -255,9 +255,7 @@ void PhysicsScene::Place(uint32_t slot) {
     const LocalShape local =
         LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
     d.shape = MakeWorldShape(local, m, t.rotation());
-    const Aabb box = ComputeAabb(d.shape);
     d.offset = d.shape.center - origin;
-    d.extent = (box.max - box.min) * 0.5f;
     std::copy(basis, basis + 9, d.basis);
     p.flags |= kPlaced;
   }
@@ -546,11 +544,12 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
                       (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   q.tEnd = maxDistance;
   const float cell = _broad.cellSize();
-  const float flatPerUnit = std::sqrt(q.dir.x * q.dir.x + q.dir.z * q.dir.z);
+  const float flat2 = q.dir.x * q.dir.x + q.dir.z * q.dir.z;  // squared length across the ground per unit
   // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
   // spans several cells, as visiting is cheap next to starting a visit.
   const float piece = cell * 4.0f;
-  if (!(flatPerUnit * maxDistance < piece)) {
+  if (!(flat2 * maxDistance * maxDistance < piece * piece)) {
+    const float flatPerUnit = std::sqrt(flat2);
     // A long path is cut to the part inside the occupied region, the only part that can touch.
     if (!RayAabb(_occupied, origin, RayInverse(q.dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
       return std::nullopt;

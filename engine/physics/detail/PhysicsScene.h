@@ -87,7 +87,6 @@ class PhysicsScene {
     WorldShape shape;
     float basis[9] = {};  // rotation and scale part of the transform the shape was built from
     Vector3 offset;       // the shape's centre relative to the transform's origin, in world axes
-    Vector3 extent;       // half size of its world box
     uint64_t ancestry = 0;
     uint32_t serial = 0;  // 0 when the slot is free
     int32_t instanceId = 0;

@@ -391,8 +391,6 @@ Aabb ComputeAabb(const WorldShape& s) {
   return {s.center - e, s.center + e};
 }
 
-void Translate(WorldShape& s, Vector3 delta) { s.center += delta; }
-
 bool Overlap(const WorldShape& a, const WorldShape& b) {
   const ShapeKind ka = a.kind;
   const ShapeKind kb = b.kind;

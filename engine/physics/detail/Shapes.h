@@ -46,7 +46,6 @@ struct LocalShape {
 
 WorldShape MakeWorldShape(const LocalShape& local, const Matrix4x4& localToWorld, const Quaternion& worldRotation);
 Aabb ComputeAabb(const WorldShape& s);
-void Translate(WorldShape& s, Vector3 delta);
 
 // Touching counts as overlapping.
 bool Overlap(const WorldShape& a, const WorldShape& b);
