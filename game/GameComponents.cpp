@@ -1,9 +1,11 @@
 #include "game/GameComponents.h"
 
+#include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
 #include "game/input/InputComponents.h"
 #include "game/reporting/ReportingComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/upgrades/UpgradeComponents.h"
 
 namespace Game {
 
@@ -12,6 +14,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterInputComponents(registry);
   RegisterServicesComponents(registry);
   RegisterReportingComponents(registry);
+  RegisterUpgradeComponents(registry);
+  RegisterCoinComponents(registry);
 }
 
 }  // namespace Game
