@@ -5,6 +5,10 @@
 #include "engine/camera/FollowTarget.h"
 #include "engine/camera/StateDrivenCamera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,6 +32,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<render::SkinnedMeshRenderer>();
   registry.Register<render::TextLabel>();
   registry.Register<render::ParticleBurst>();
+  // physics
+  registry.Register<BoxCollider>();
+  registry.Register<SphereCollider>();
+  registry.Register<CapsuleCollider>();
+  registry.Register<Rigidbody>();
   // ui
   registry.Register<ui::Canvas>();
   registry.Register<ui::RectTransform>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Errors.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -21,5 +22,8 @@ void CapsuleCollider::SetDirection(int axis) {
   _direction = axis;
   ShapeChanged();
 }
+
+KV_COMPONENT(CapsuleCollider, "CapsuleCollider", KV_BASE(Collider), KV_PROPERTY(radius, radius, SetRadius),
+             KV_PROPERTY(height, height, SetHeight), KV_PROPERTY(direction, direction, SetDirection))
 
 }  // namespace engine

@@ -3,11 +3,14 @@
 // to end and is never less than the diameter. The radius scales with the larger scale of the two
 // other axes, the height with the scale of its own axis.
 #include "engine/physics/Collider.h"
+#include "engine/data/Registration.h"
 
 namespace engine {
 
 class CapsuleCollider final : public Collider {
  public:
+  KV_COMPONENT_TYPE(CapsuleCollider);
+
   CapsuleCollider() : Collider(ColliderShape::Capsule) {}
 
   // Local units (defaults: radius 0.5, height 2); negative values count as positive.

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/Shapes.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -53,5 +54,8 @@ Bounds Collider::bounds() const {
   b.SetMinMax(box.min, box.max);
   return b;
 }
+
+// Abstract base: its fields are inherited by the concrete colliders.
+KV_COMPONENT(Collider, "Collider", KV_PROPERTY(isTrigger, isTrigger, SetIsTrigger), KV_PROPERTY(center, center, SetCenter))
 
 }  // namespace engine

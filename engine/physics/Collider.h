@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/data/Registration.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ enum class ColliderShape : uint8_t { Box, Sphere, Capsule };
 
 class Collider : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Collider);
+
   ~Collider() override;
 
   ColliderShape shape() const { return _shape; }

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsScene.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -79,5 +80,9 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
   if (direction.sqrMagnitude() == 0.0f) direction = Vector3::up();
   AddForce(direction * (explosionForce * falloff), mode);
 }
+
+KV_COMPONENT(Rigidbody, "Rigidbody", KV_PROPERTY(isKinematic, isKinematic, SetIsKinematic),
+             KV_PROPERTY(useGravity, useGravity, SetUseGravity), KV_PROPERTY(mass, mass, SetMass),
+             KV_PROPERTY(drag, drag, SetDrag), KV_PROPERTY(angularDrag, angularDrag, SetAngularDrag))
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/data/Registration.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ enum RigidbodyConstraints : uint32_t {
 
 class Rigidbody final : public Behaviour {
  public:
+  KV_COMPONENT_TYPE(Rigidbody);
+
   Rigidbody() = default;
   ~Rigidbody() override;
 
