@@ -5,6 +5,10 @@
 #include "engine/camera/FollowTarget.h"
 #include "engine/camera/StateDrivenCamera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/camera/FloatingNumber.h"
+#include "engine/camera/FollowTarget.h"
+#include "engine/camera/StateDrivenCamera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -46,6 +50,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<ui::CanvasGroup>();
   // audio
   registry.Register<AudioSource>();
+  // camera
+  registry.Register<camera::VirtualCamera>();
+  registry.Register<camera::StateDrivenCamera>();
+  registry.Register<camera::FollowTarget>();
+  registry.Register<camera::FloatingNumber>();
   // camera
   registry.Register<camera::VirtualCamera>();
   registry.Register<camera::StateDrivenCamera>();
