@@ -5,10 +5,6 @@
 #include "engine/camera/FollowTarget.h"
 #include "engine/camera/StateDrivenCamera.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/camera/FloatingNumber.h"
-#include "engine/camera/FollowTarget.h"
-#include "engine/camera/StateDrivenCamera.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,11 +46,6 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<ui::CanvasGroup>();
   // audio
   registry.Register<AudioSource>();
-  // camera
-  registry.Register<camera::VirtualCamera>();
-  registry.Register<camera::StateDrivenCamera>();
-  registry.Register<camera::FollowTarget>();
-  registry.Register<camera::FloatingNumber>();
   // camera
   registry.Register<camera::VirtualCamera>();
   registry.Register<camera::StateDrivenCamera>();
