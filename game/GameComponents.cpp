@@ -1,9 +1,11 @@
 #include "game/GameComponents.h"
 
+#include "game/ai/AiComponents.h"
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
 #include "game/input/InputComponents.h"
 #include "game/reporting/ReportingComponents.h"
+#include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
 
@@ -16,6 +18,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterReportingComponents(registry);
   RegisterUpgradeComponents(registry);
   RegisterCoinComponents(registry);
+  RegisterAiComponents(registry);
+  RegisterCameraComponents(registry);
 }
 
 }  // namespace Game
