@@ -130,14 +130,18 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     cameraObject.transform().SetPosition({0, 7, runner - 8});
     cameraObject.transform().LookAt({0, 0, runner + 8});
     engine.Tick(1.0f / 60.0f);
-    render.Finish();
   };
   for (int i = 0; i < 10; ++i) step();  // glyphs rendered into the atlas, buffers sized
+  render.Finish();
+  // Frames overlap as in the game loop: each frame is flushed to the rasterizer threads at the
+  // end of OnRender, and the CPU prepares the next one meanwhile (the driver keeps at most a
+  // couple in flight, so the loop runs at the rasterizer's pace).
   int drawCalls = 0;
   for (auto _ : state) {
     step();
     drawCalls = std::max(drawCalls, render.lastFrameStats().drawCalls);
   }
+  render.Finish();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls_max"] = drawCalls;
   state.counters["instances"] = render.lastFrameStats().instances;

@@ -620,6 +620,7 @@ std::optional<Image> GlesRenderer::ReadPixels() {
   return image;
 }
 
+void GlesRenderer::Flush() { glFlush(); }
 void GlesRenderer::Finish() { glFinish(); }
 
 void GlesRenderer::CreateTexture(TextureId id, const Image& image) {

@@ -37,6 +37,7 @@ class GlesRenderer {
   void BlitToDefault(int width, int height);
 
   std::optional<Image> ReadPixels();
+  void Flush();
   void Finish();
 
   void CreateTexture(TextureId id, const Image& image);

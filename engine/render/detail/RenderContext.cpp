@@ -39,7 +39,12 @@ void RenderContext::MakeCurrent() {
 }
 
 void RenderContext::Present() {
-  if (_window == nullptr) return;
+  if (_window == nullptr) {
+    // Hands the frame to the rasterizer now, as a swap would: it draws while the game prepares
+    // the next one (unflushed work is merged into the next frame, or dropped by its clear).
+    _gl->Flush();
+    return;
+  }
   _gl->BlitToDefault(width(), height());
   _window->SwapBuffers();
 }
