@@ -1,11 +1,12 @@
 #pragma once
 // Where the game's logic begins: the framework's game manager bound to this game's managers, with
-// the save rules of a won or failed level and the reload of a level behind the fade. The upgrade,
-// camera and pool managers join the game with their subsystems; until then their slots are
-// empty and the steps that need them are skipped.
+// the save rules of a won or failed level and the reload of a level behind the fade. The camera
+// manager joins the game with its subsystem; until then its slot is empty and the steps that
+// need it are skipped.
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Registration.h"
+#include "game/coins/PoolManager.h"
 #include "game/frame/ActiveSaveData.h"
 #include "game/frame/BaseGameManager.h"
 #include "game/frame/IStateTransitions.h"
@@ -16,6 +17,7 @@
 #include "game/frame/UIManager.h"
 #include "game/input/InputManager.h"
 #include "game/services/HapticManager.h"
+#include "game/upgrades/UpgradeManager.h"
 
 namespace KelvorCore::Scripts {
 class AudioManager;
@@ -26,9 +28,9 @@ namespace Game::Scripts::Managers {
 
 class GameManager final
     : public KelvorCore::Scripts::BaseGameManager<
-          LevelManager, UIManager, KelvorCore::Scripts::ActiveSaveData, KelvorCore::Scripts::NoManager,
+          LevelManager, UIManager, KelvorCore::Scripts::ActiveSaveData, KelvorCore::GenericSystems::UpgradeManager,
           KelvorCore::Scripts::NoManager, KelvorCore::Scripts::InputManager, KelvorCore::Scripts::ScoreManager,
-          KelvorCore::Scripts::HapticManager, KelvorCore::Scripts::NoManager,
+          KelvorCore::Scripts::HapticManager, KelvorCore::GenericSystems::PoolManager,
           KelvorCore::Scripts::LocalDiskSaveManager> {
  public:
   KV_COMPONENT_TYPE(GameManager);

@@ -1,7 +1,6 @@
 #pragma once
 // The game's event binders, in the fixed order in which they bind: audio, game manager, input,
-// level manager, score, UI. The upgrade manager's binder takes the last place, after the UI's,
-// when the upgrade system joins the game.
+// level manager, score, UI, upgrade.
 #include "game/frame/AudioManagerEventBinding.h"
 #include "game/frame/GameManagerEventBinding.h"
 #include "game/frame/IGameManagerEventBinder.h"
@@ -10,6 +9,7 @@
 #include "game/frame/ReflectionHelper.h"
 #include "game/frame/ScoreManagerEventBinding.h"
 #include "game/frame/UIManagerEventBinding.h"
+#include "game/upgrades/UpgradeManagerEventBinding.h"
 
 template <>
 struct KelvorCore::Scripts::ImplementationsOf<KelvorCore::Scripts::IGameManagerEventBinder> {
@@ -18,5 +18,6 @@ struct KelvorCore::Scripts::ImplementationsOf<KelvorCore::Scripts::IGameManagerE
                                    Game::Scripts::Managers::InputManagerEventBinding,
                                    Game::Scripts::Managers::LevelManagerEventBinding,
                                    Game::Scripts::Managers::ScoreManagerEventBinding,
-                                   Game::Scripts::Managers::UIManagerEventBinding>;
+                                   Game::Scripts::Managers::UIManagerEventBinding,
+                                   Game::Scripts::Managers::UpgradeManagerEventBinding>;
 };

@@ -18,6 +18,10 @@ void BeforeLevelLoad(GameManager& gameManager) {
   // The level about to be destroyed takes its objects with it; the next request finds the new.
   Singleton::Remove<InGame::Level>();
   KelvorCore::Scripts::ActiveSaveData& record = gameManager.GetActiveSaveData();
+  if (auto* upgrades = gameManager.GetUpgradeManager()) {
+    if (!record.allUpgradeSaveDataList.empty()) upgrades->FireOnLoadUpgrades();
+    upgrades->FireOnActivateUpgrades();
+  }
   UIManager* ui = gameManager.GetUIManager();
   if (auto* score = gameManager.GetScoreManager()) {
     score->SetScore(record.score);

@@ -30,7 +30,8 @@ TEST(GameManagerEventBinderTableTest, BindersComeInTheirFixedOrderOnce) {
   for (IGameManagerEventBinder* binder : binders) types.emplace_back(typeid(*binder));
   EXPECT_EQ(types, (std::vector<std::type_index>{typeid(AudioManagerEventBinding), typeid(GameManagerEventBinding),
                                                  typeid(InputManagerEventBinding), typeid(LevelManagerEventBinding),
-                                                 typeid(ScoreManagerEventBinding), typeid(UIManagerEventBinding)}));
+                                                 typeid(ScoreManagerEventBinding), typeid(UIManagerEventBinding),
+                                                 typeid(UpgradeManagerEventBinding)}));
   EXPECT_EQ(Singleton::GetImplementationsOf<IGameManagerEventBinder>(), binders);
 }
 
