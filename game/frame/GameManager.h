@@ -1,8 +1,6 @@
 #pragma once
 // Where the game's logic begins: the framework's game manager bound to this game's managers, with
-// the save rules of a won or failed level and the reload of a level behind the fade. The camera
-// manager joins the game with its subsystem; until then its slot is empty and the steps that
-// need it are skipped.
+// the save rules of a won or failed level and the reload of a level behind the fade.
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Registration.h"
@@ -16,6 +14,7 @@
 #include "game/frame/ScoreManager.h"
 #include "game/frame/UIManager.h"
 #include "game/input/InputManager.h"
+#include "game/services/CameraManager.h"
 #include "game/services/HapticManager.h"
 #include "game/upgrades/UpgradeManager.h"
 
@@ -29,7 +28,7 @@ namespace Game::Scripts::Managers {
 class GameManager final
     : public KelvorCore::Scripts::BaseGameManager<
           LevelManager, UIManager, KelvorCore::Scripts::ActiveSaveData, KelvorCore::GenericSystems::UpgradeManager,
-          KelvorCore::Scripts::NoManager, KelvorCore::Scripts::InputManager, KelvorCore::Scripts::ScoreManager,
+          KelvorCore::Scripts::CameraManager, KelvorCore::Scripts::InputManager, KelvorCore::Scripts::ScoreManager,
           KelvorCore::Scripts::HapticManager, KelvorCore::GenericSystems::PoolManager,
           KelvorCore::Scripts::LocalDiskSaveManager> {
  public:

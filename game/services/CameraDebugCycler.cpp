@@ -20,6 +20,8 @@ bool Pressed(const std::string& name) {
 
 }  // namespace
 
+void CameraDebugCycler::Start() { Singleton::Get<CameraManager>(); }
+
 void CameraDebugCycler::Update() {
   if (Pressed(nextKey)) Cycle(1);
   if (Pressed(previousKey)) Cycle(-1);

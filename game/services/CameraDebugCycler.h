@@ -12,13 +12,16 @@ class CameraDebugCycler : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(CameraDebugCycler);
 
-  std::string nextKey = "C";      // as engine::KeyFromName reads it
+  std::string nextKey = "V";      // as engine::KeyFromName reads it
   std::string previousKey = "X";
 
   // Moves the manager's state `step` places on, wrapping around; logs the new state.
   void Cycle(int step);
 
  protected:
+  // Asks the registry for the manager at once, so its state graph runs from the first frame
+  // in scenes without a game manager.
+  void Start() override;
   void Update() override;
 };
 
