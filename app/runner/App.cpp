@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <ctime>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +44,33 @@ namespace kelvor::app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Milliseconds since this process started (the kernel's start time, 10 ms resolution), so
+// start-up can be measured from before main() runs.
+std::optional<double> MillisecondsSinceProcessStart() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (f == nullptr) return std::nullopt;
+  char buffer[1024];
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  buffer[n] = 0;
+  // Field 22 (starttime) follows the command name, which is in parentheses and may hold spaces.
+  const char* p = std::strrchr(buffer, ')');
+  if (p == nullptr) return std::nullopt;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char* c = p + 1; *c != 0 && field < 22; ++c) {
+    if (*c == ' ') {
+      ++field;
+      if (field == 22) start = std::strtoull(c + 1, nullptr, 10);
+    }
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks) *
+         1000.0;
+}
 
 // The content folder next to the executable's source tree when run from a build folder, else
 // the engine's default (KV_CONTENT_DIR, KV_SOURCE_DIR/content, ./content).
@@ -82,6 +112,7 @@ struct App::State {
   double gameSeconds = 0;
   double nextShotAt = 1.0;
   int shotsWritten = 0;
+  std::optional<double> firstFrameMs;
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -107,7 +138,7 @@ bool App::Start() {
   engine::render::RenderSettings renderSettings;
   if (!_options.headless && hasDisplay) {
     renderSettings.backend = engine::render::RenderBackendKind::GlfwWindow;
-  } else if (wantsPictures) {
+  } else if (wantsPictures || _options.offscreen) {
     renderSettings.backend = engine::render::RenderBackendKind::EglOffscreen;
   }
   s.render = &s.engine->EmplaceService<engine::render::RenderService>(renderSettings);
@@ -189,6 +220,9 @@ void App::Frame(float dt, float realSeconds) {
   }
   if (s.bot) s.bot->Step();
   s.engine->Tick(dt);
+  if (!s.firstFrameMs && s.render->backend() != engine::render::RenderBackendKind::Null && s.render->frameCount() > 0) {
+    s.firstFrameMs = MillisecondsSinceProcessStart();
+  }
   ++s.frames;
   s.gameSeconds += dt;
   if (engine::Input::GetKeyDown(engine::Key::F1)) {
@@ -288,6 +322,9 @@ int App::Run() {
   GiveReportsTimeToArrive();
   if (_state->shotsWritten > 0) {
     std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);
+  }
+  if (_state->firstFrameMs) {
+    std::printf("kelvor-runner: first frame presented %.0f ms after the process started\n", *_state->firstFrameMs);
   }
   const size_t errors = _state->errors.errors();
   std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s)\n",

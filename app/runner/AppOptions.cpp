@@ -8,6 +8,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   AppOptions o;
   CLI::App cli{"Kelvor Runner"};
   cli.add_flag("--headless", o.headless, "Run without a window (EGL offscreen for screenshots)");
+  cli.add_flag("--offscreen", o.offscreen, "Headless: draw every frame offscreen even without screenshots");
   cli.add_option("--scene", o.scene, "Scene to start with, by name from content/scenes/build.json");
   cli.add_option("--view", o.view, "Show a prefab, scene or level file with an orbiting camera");
   uint32_t seed = 0;

@@ -7,6 +7,7 @@ namespace kelvor::app {
 
 struct AppOptions {
   bool headless = false;        // no window: EGL offscreen when pictures are asked for, else none
+  bool offscreen = false;       // headless: draw every frame offscreen (EGL) even without pictures
   std::string scene;            // scene name from the build list; empty: the first one
   std::string view;             // a prefab, scene or level file to look at (content-relative)
   std::optional<uint32_t> seed;
