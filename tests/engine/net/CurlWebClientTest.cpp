@@ -134,8 +134,10 @@ TEST_F(CurlWebClientTest, CertificateProblemsFailCleanly) {
   EXPECT_TRUE(server.Received().empty()) << "a request went through an untrusted connection";
 }
 
-// The frame budget is 16 ms; handing requests over and collecting answers has to stay far
-// below it however badly the network behaves.
+// Handing requests over and collecting answers never waits for the network: a stalled frame
+// would take as long as the hanging server (seconds). The sub-millisecond cost itself is
+// measured by bench/net_web_client.cpp; this test only needs to tell waiting from working, so
+// its bound leaves room for a machine busy with other tests.
 TEST_F(CurlWebClientTest, HangingServerDoesNotStallFrames) {
   SilentListener silent;
   CurlWebClientSettings settings = Trusting();
@@ -153,7 +155,7 @@ TEST_F(CurlWebClientTest, HangingServerDoesNotStallFrames) {
     slowest = std::max(slowest, Clock::now() - start);
     std::this_thread::sleep_for(2ms);
   }
-  EXPECT_LT(slowest, 1ms) << std::chrono::duration<double, std::micro>(slowest).count() << " us";
+  EXPECT_LT(slowest, 50ms) << std::chrono::duration<double, std::micro>(slowest).count() << " us";
   EXPECT_EQ(delivered, 0);
   EXPECT_EQ(client->QueuedCount(), 0u) << "the requests are not all in flight";
   EXPECT_EQ(client->PendingCount(), 50u) << "in-flight requests are still pending";
