@@ -274,8 +274,11 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &m.indexBuffer);
   }
   for (const auto& [id, texture] : _textures) glDeleteTextures(1, &texture);
-  const GLuint buffers[] = {_instanceBuffer, _textBuffer, _canvasBuffer, _canvasIndexBuffer, _quadIndexBuffer};
-  glDeleteBuffers(5, buffers);
+  for (const FrameBuffers& f : _ring) {
+    const GLuint buffers[] = {f.instances, f.text, f.canvasVertices, f.canvasIndices};
+    glDeleteBuffers(4, buffers);
+  }
+  glDeleteBuffers(1, &_quadIndexBuffer);
   const GLuint arrays[] = {_emptyVao, _textVao, _canvasVao};
   glDeleteVertexArrays(3, arrays);
   const GLuint textures[] = {_atlasTexture, _whiteTexture};
@@ -311,33 +314,17 @@ bool GlesRenderer::Init(std::string& error) {
              glGetUniformLocation(_canvasProgram, "uTexture"), glGetUniformLocation(_canvasProgram, "uAtlas")};
 
   glGenVertexArrays(1, &_emptyVao);
-  glGenBuffers(1, &_instanceBuffer);
   glGenBuffers(1, &_quadIndexBuffer);
-
+  for (FrameBuffers& f : _ring) {
+    glGenBuffers(1, &f.instances);
+    glGenBuffers(1, &f.text);
+    glGenBuffers(1, &f.canvasVertices);
+    glGenBuffers(1, &f.canvasIndices);
+  }
   glGenVertexArrays(1, &_textVao);
-  glGenBuffers(1, &_textBuffer);
   glBindVertexArray(_textVao);
-  glBindBuffer(GL_ARRAY_BUFFER, _textBuffer);
-  Attribute(0, 3, sizeof(TextVertex), offsetof(TextVertex, position));
-  Attribute(1, 2, sizeof(TextVertex), offsetof(TextVertex, uv));
-  Attribute(2, 4, sizeof(TextVertex), offsetof(TextVertex, color));
-  Attribute(3, 4, sizeof(TextVertex), offsetof(TextVertex, outline));
-  Attribute(4, 1, sizeof(TextVertex), offsetof(TextVertex, outlineEdge));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
-
   glGenVertexArrays(1, &_canvasVao);
-  glGenBuffers(1, &_canvasBuffer);
-  glGenBuffers(1, &_canvasIndexBuffer);
-  glBindVertexArray(_canvasVao);
-  glBindBuffer(GL_ARRAY_BUFFER, _canvasBuffer);
-  Attribute(0, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, position));
-  Attribute(1, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, uv));
-  Attribute(2, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, color));
-  Attribute(3, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, local));
-  Attribute(4, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, shape));
-  Attribute(5, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, fill));
-  Attribute(6, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, outline));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _canvasIndexBuffer);
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -462,7 +449,7 @@ int GlesRenderer::DrawBatches(const std::vector<Batch>& batches, const MeshCache
     }
     GpuMesh& mesh = Mesh(meshes, b.mesh);
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, frameBuffers().instances);
     const size_t base = static_cast<size_t>(b.first) * stride;
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, model)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, model) + 16));
@@ -484,6 +471,7 @@ int GlesRenderer::DrawBatches(const std::vector<Batch>& batches, const MeshCache
 
 int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, GlyphAtlas* atlas, int width, int height) {
   EnsureFramebuffer(width, height);
+  _ringIndex = (_ringIndex + 1) % kRing;
   glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
   glViewport(0, 0, width, height);
   const Color clear = list.sky ? list.skyBottom : list.clearColor;
@@ -502,7 +490,7 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
   glDisable(GL_BLEND);
 
   if (!list.instances.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, frameBuffers().instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(InstanceData)),
                  list.instances.data(), GL_STREAM_DRAW);
     for (const LitProgram& lit : _lit) {
@@ -546,7 +534,12 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
     glUniform1i(_text.atlas, 0);
     glBindVertexArray(_textVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _textBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, frameBuffers().text);
+    Attribute(0, 3, sizeof(TextVertex), offsetof(TextVertex, position));
+    Attribute(1, 2, sizeof(TextVertex), offsetof(TextVertex, uv));
+    Attribute(2, 4, sizeof(TextVertex), offsetof(TextVertex, color));
+    Attribute(3, 4, sizeof(TextVertex), offsetof(TextVertex, outline));
+    Attribute(4, 1, sizeof(TextVertex), offsetof(TextVertex, outlineEdge));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.text.size() * sizeof(TextVertex)), list.text.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -576,10 +569,17 @@ int GlesRenderer::DrawCanvas(const CanvasRecorder& canvas, GlyphAtlas* atlas) {
   glUniform1i(_canvas.atlas, 1);
   glUniform1i(_canvas.texture, 0);
   glBindVertexArray(_canvasVao);
-  glBindBuffer(GL_ARRAY_BUFFER, _canvasBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, frameBuffers().canvasVertices);
+  Attribute(0, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, position));
+  Attribute(1, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, uv));
+  Attribute(2, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, color));
+  Attribute(3, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, local));
+  Attribute(4, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, shape));
+  Attribute(5, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, fill));
+  Attribute(6, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, outline));
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.vertices().size() * sizeof(CanvasVertex)),
                canvas.vertices().data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _canvasIndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frameBuffers().canvasIndices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.indices().size() * sizeof(uint32_t)),
                canvas.indices().data(), GL_STREAM_DRAW);
   int calls = 0;

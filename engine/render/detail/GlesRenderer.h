@@ -76,9 +76,16 @@ class GlesRenderer {
   bool _hasFrame = false;
 
   uint32_t _emptyVao = 0;
-  uint32_t _instanceBuffer = 0;
-  uint32_t _textVao = 0, _textBuffer = 0;
-  uint32_t _canvasVao = 0, _canvasBuffer = 0, _canvasIndexBuffer = 0;
+  // The buffers rewritten every frame come in a ring: the software rasterizer may still be
+  // drawing the previous frame from one, and rewriting a buffer in use makes it wait for that.
+  struct FrameBuffers {
+    uint32_t instances = 0, text = 0, canvasVertices = 0, canvasIndices = 0;
+  };
+  static constexpr int kRing = 3;
+  FrameBuffers _ring[kRing];
+  int _ringIndex = 0;
+  const FrameBuffers& frameBuffers() const { return _ring[_ringIndex]; }
+  uint32_t _textVao = 0, _canvasVao = 0;
   uint32_t _quadIndexBuffer = 0;
   size_t _quadIndexCapacity = 0;
   uint32_t _atlasTexture = 0;
