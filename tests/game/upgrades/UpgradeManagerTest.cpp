@@ -70,11 +70,15 @@ class UpgradeManagerTest : public ::testing::Test {
   }
   void TearDown() override { UpgradeValues::ResetForTests(); }
 
-  // Creates the manager with these assets and lets the registry initialize it.
+  // Replaces the game scene's upgrade manager with one holding these assets, initialized by the
+  // registry and held by the game manager as the scene's own would be.
   UpgradeManager& Manager(std::vector<std::shared_ptr<const UpgradeBase>> assets) {
+    if (UpgradeManager* shipped = Singleton::Get<UpgradeManager>()) engine::DestroyImmediate(shipped->gameObject());
+    Singleton::Remove<UpgradeManager>();
     engine::GameObject& object = engine::GameObject::Create("Upgrades");
     object.AddComponent<UpgradeManager>().SetAllUpgradesList(std::move(assets));
     manager = Singleton::Get<UpgradeManager>();
+    context.gameManager()->SetUpgradeManager(manager);
     return *manager;
   }
   Records& Saved() { return context.gameManager()->GetActiveSaveData().allUpgradeSaveDataList; }
