@@ -1,0 +1,98 @@
+// The game executable end to end, headless: the bot starts each level, ends it with the debug
+// result and presses next; the run leaves the save file, the stored settings and the analytics
+// lines in the data folder, and a second run picks up the saved progress.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Runner() {
+  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
+}
+
+fs::path Content() {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  return source ? fs::path(source) / "content" : fs::path("content");
+}
+
+struct GameRun {
+  int status;
+  std::string output;
+};
+
+GameRun Execute(const std::string& arguments) {
+  // Reports go to a closed local port, so no run tries the network.
+  const std::string command = Runner().string() + " --headless --content " + Content().string() +
+                              " --event-server https://127.0.0.1:9 " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr);
+  GameRun run{-1, {}};
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class KelvorRunner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Runner())) << Runner() << " is not built";
+    std::random_device seed;
+    data = fs::temp_directory_path() / ("kv_runner_" + std::to_string(seed()));
+  }
+  void TearDown() override { fs::remove_all(data); }
+  fs::path data;
+};
+
+TEST_F(KelvorRunner, HeadlessRunPlaysLevelsAndKeepsProgressAcrossRuns) {
+  const GameRun first = Execute("--frames 900 --debug-result win --data-dir " + data.string());
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("notification: OnLevelStarted"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("notification: OnWinCase"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("level 1: win"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("level 2: win"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("0 error(s)"), std::string::npos) << first.output;
+
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  ASSERT_GE(save.size(), 3u);
+  EXPECT_EQ(save.substr(0, 3), "\xEF\xBB\xBF") << "the save file starts with a byte-order mark";
+  EXPECT_EQ(save.find("{\"levelNumber\":2,\"levelIndex\":2,"), 3u) << save;
+  EXPECT_TRUE(fs::exists(data / "prefs.json"));
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"event\":\"level_completed\",\"level\":2"), std::string::npos) << analytics;
+
+  // Starting again continues where the first run stopped: the third level.
+  const GameRun second = Execute("--frames 600 --debug-result fail --data-dir " + data.string());
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("level 1: fail"), std::string::npos) << second.output;
+  const std::string more = ReadAll(data / "analytics.jsonl");
+  EXPECT_NE(more.find("\"event\":\"level_failed\",\"level\":3"), std::string::npos) << more;
+}
+
+TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
+  EXPECT_NE(Execute("--debug-result maybe").status, 0);
+  EXPECT_NE(Execute("--frames -3").status, 0);
+  EXPECT_NE(Execute("--replay /nonexistent/touches.json").status, 0);
+}
+
+}  // namespace
