@@ -92,7 +92,8 @@ void PoolManager::AddCopies(PoolObject& pool, int32_t count) {
     copy.transform().SetPosition(engine::Vector3::zero());
     copy.SetActive(false);
     for (const auto& component : copy.components()) {
-      if (std::type_index(typeid(*component)) == *pool._templateType) {
+      const engine::Component& c = *component;
+      if (std::type_index(typeid(c)) == *pool._templateType) {
         pool._inactiveObjects.emplace_back(component.get());
         break;
       }

@@ -10,7 +10,6 @@ constexpr float kParallel = 1e-12f;
 
 // Component i of a vector; with a constant i the compiler folds it to a plain member access.
 inline float At(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-inline void Set(Vector3& v, int i, float value) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = value; }
 
 float Dot(Vector3 a, Vector3 b) { return Vector3::Dot(a, b); }
 
