@@ -96,7 +96,7 @@ class ReadContext {
   const std::string& file() const { return _file; }
 
   // A reference: null, a path ("Body/Slot3", "." for the root) or {"path", "type", "index"}.
-  std::optional<TemplateRef> ReadRef(const JsonValue& json, const RefSpec& spec);
+  std::optional<TemplateRef> ReadRef(const JsonValue& json, const RefSpec& refSpec);
   // An asset path that must name an existing file under the content folder; null reads as "".
   std::optional<std::string> ReadAssetPath(const JsonValue& json);
   // {"target", "method": "Type.Method", "argument", "index"}.
@@ -134,7 +134,7 @@ class WriteContext {
   };
 
   // The written form of a reference (null for none).
-  JsonValue WriteRef(const Object* target, const RefSpec& spec);
+  JsonValue WriteRef(const Object* target, const RefSpec& refSpec);
   JsonValue WriteBinding(const SceneEventBinding& binding);
   // The path of `object` below the root ("." for the root); nullopt (reported) when it is outside
   // the root or cannot be named uniquely.

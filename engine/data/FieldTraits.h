@@ -102,7 +102,7 @@ bool ComponentIsA(const ComponentTypeInfo& type) {
 template <class T>
 const RefSpec& RefSpecFor() {
   static_assert(std::is_base_of_v<Object, T>, "Ref fields point at engine objects");
-  static const RefSpec spec{
+  static const RefSpec refSpec{
       std::is_same_v<T, GameObject> ? RefSpec::Kind::GameObject
       : std::is_same_v<T, Object>   ? RefSpec::Kind::Object
                                     : RefSpec::Kind::Component,
@@ -117,7 +117,7 @@ const RefSpec& RefSpecFor() {
         }
       },
   };
-  return spec;
+  return refSpec;
 }
 
 // Values stored and assigned as they are.

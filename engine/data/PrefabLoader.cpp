@@ -504,7 +504,7 @@ const ComponentRegistry& ReadContext::registry() const {
   return _assets->registry();
 }
 
-std::optional<TemplateRef> ReadContext::ReadRef(const JsonValue& json, const RefSpec& spec) {
+std::optional<TemplateRef> ReadContext::ReadRef(const JsonValue& json, const RefSpec& refSpec) {
   if (json.isNull()) return TemplateRef{};
   if (_builder == nullptr) {
     Error("object references are not allowed here");
@@ -516,7 +516,7 @@ std::optional<TemplateRef> ReadContext::ReadRef(const JsonValue& json, const Ref
   int64_t index = 0;
   if (json.isString()) {
     path = json.AsString();
-  } else if (json.isObject() && spec.kind != RefSpec::Kind::GameObject) {
+  } else if (json.isObject() && refSpec.kind != RefSpec::Kind::GameObject) {
     bool ok = true;
     bool hasPath = false;
     for (const JsonMember& m : json.members()) {
@@ -546,20 +546,20 @@ std::optional<TemplateRef> ReadContext::ReadRef(const JsonValue& json, const Ref
     }
     if (!ok) return std::nullopt;
   } else {
-    Expected(spec.kind == RefSpec::Kind::GameObject ? "an object path" : "an object path or {\"path\", \"type\"}", json);
+    Expected(refSpec.kind == RefSpec::Kind::GameObject ? "an object path" : "an object path or {\"path\", \"type\"}", json);
     return std::nullopt;
   }
 
   std::optional<int32_t> node = _builder->ResolvePath(path, _builder->fileRoot(), *this);
   if (!node) return std::nullopt;
-  if (spec.kind == RefSpec::Kind::GameObject || (spec.kind == RefSpec::Kind::Object && !hasType)) {
+  if (refSpec.kind == RefSpec::Kind::GameObject || (refSpec.kind == RefSpec::Kind::Object && !hasType)) {
     return TemplateRef{*node, TemplateRef::kNode};
   }
-  const std::string wanted = registry().DisplayName(spec.type);
+  const std::string wanted = registry().DisplayName(refSpec.type);
   const detail::TemplateNode& n = _builder->data().nodes[static_cast<size_t>(*node)];
   if (hasType) {
     if (typeName == "Transform") {
-      if (!spec.transformIsA) {
+      if (!refSpec.transformIsA) {
         Error("a Transform is not a " + wanted);
         return std::nullopt;
       }
@@ -574,7 +574,7 @@ std::optional<TemplateRef> ReadContext::ReadRef(const JsonValue& json, const Ref
       Error("unknown component type " + Quote(typeName));
       return std::nullopt;
     }
-    if (!spec.componentIsA(*type)) {
+    if (!refSpec.componentIsA(*type)) {
       Error("component type " + Quote(typeName) + " is not a " + wanted);
       return std::nullopt;
     }
@@ -589,11 +589,11 @@ std::optional<TemplateRef> ReadContext::ReadRef(const JsonValue& json, const Ref
           Quote(path));
     return std::nullopt;
   }
-  if (spec.transformIsA) return TemplateRef{*node, TemplateRef::kTransform};
+  if (refSpec.transformIsA) return TemplateRef{*node, TemplateRef::kTransform};
   for (uint32_t i = 0; i < n.componentCount; ++i) {
     const uint32_t c = n.firstComponent + i;
     const ComponentTypeInfo* type = _builder->data().components[c].type;
-    if (type != nullptr && spec.componentIsA(*type)) return TemplateRef{*node, static_cast<int32_t>(c)};
+    if (type != nullptr && refSpec.componentIsA(*type)) return TemplateRef{*node, static_cast<int32_t>(c)};
   }
   Error("no component " + wanted + " on " + Quote(path));
   return std::nullopt;

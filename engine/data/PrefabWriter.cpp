@@ -129,7 +129,7 @@ std::optional<std::string> WriteContext::PathOf(const GameObject& object) {
   return path;
 }
 
-JsonValue WriteContext::WriteRef(const Object* target, const RefSpec& spec) {
+JsonValue WriteContext::WriteRef(const Object* target, const RefSpec& refSpec) {
   if (target == nullptr) return JsonValue();
   const auto* asObject = dynamic_cast<const GameObject*>(target);
   const auto* asComponent = dynamic_cast<const Component*>(target);
@@ -147,12 +147,12 @@ JsonValue WriteContext::WriteRef(const Object* target, const RefSpec& spec) {
   const auto& components = owner.components();
   const Component* first = nullptr;
   for (const auto& c : components) {
-    if (dynamic_cast<const Transform*>(c.get()) != nullptr ? spec.transformIsA : spec.instanceIsA(*c)) {
+    if (dynamic_cast<const Transform*>(c.get()) != nullptr ? refSpec.transformIsA : refSpec.instanceIsA(*c)) {
       first = c.get();
       break;
     }
   }
-  if (first == asComponent && spec.kind == RefSpec::Kind::Component) return JsonValue(*path);
+  if (first == asComponent && refSpec.kind == RefSpec::Kind::Component) return JsonValue(*path);
 
   JsonValue ref = JsonValue::MakeObject();
   ref.Add("path", JsonValue(*path));
