@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "RenderTestSupport.h"
@@ -22,25 +24,10 @@ namespace {
 class VirtualDisplay {
  public:
   VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    _pid = fork();
-    if (_pid == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = _pid > 0 ? read(fds[0], buffer, sizeof(buffer) - 1) : -1;
-    close(fds[0]);
-    if (n <= 0) return;
-    _display.assign(1, ':').append(buffer, static_cast<size_t>(n));
-    while (!_display.empty() && (_display.back() == '\n' || _display.back() == ' ')) _display.pop_back();
+    // A server can lose the race for a display number to one another process starts at the same
+    // moment; it then reports a display it cannot serve, so check and try again.
+    for (int attempt = 0; attempt < 3 && _display.empty(); ++attempt) Start();
+    if (_display.empty()) return;
     const char* old = std::getenv("DISPLAY");
     _oldDisplay = old != nullptr ? old : "";
     setenv("DISPLAY", _display.c_str(), 1);
@@ -59,6 +46,37 @@ class VirtualDisplay {
   bool running() const { return !_display.empty(); }
 
  private:
+  void Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test process that dies
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof(buffer) - 1) : -1;
+    close(fds[0]);
+    if (pid <= 0) return;
+    std::string number(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    const bool alive = waitpid(pid, nullptr, WNOHANG) == 0;
+    if (number.empty() || !alive || !std::filesystem::exists("/tmp/.X11-unix/X" + number)) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    _pid = pid;
+    _display.assign(1, ':').append(number);
+  }
+
   pid_t _pid = -1;
   std::string _display;
   std::string _oldDisplay;
