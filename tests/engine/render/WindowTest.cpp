@@ -87,6 +87,18 @@ VirtualDisplay& SharedDisplay() {
   return display;
 }
 
+// A fresh server on a machine busy with other tests can refuse its first connections for a
+// moment after it reported itself ready; give the window a few tries before the test relies on
+// it. GLFW stays initialised once it has connected, so later windows of the process open at once.
+bool WindowOpens() {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::string error;
+    if (engine::render::GlfwWindow::Create(64, 64, "probe", 0, error) != nullptr) return true;
+    usleep(200000);
+  }
+  return false;
+}
+
 void BuildScene() {
   engine::GameObject& cam = engine::GameObject::Create("Main Camera");
   cam.SetTag("MainCamera");
@@ -119,6 +131,7 @@ std::optional<engine::render::Image> RenderOnce(RenderBackendKind backend, std::
 
 TEST(GlfwWindowBackend, RendersTheSamePixelsAsOffscreen) {
   if (!SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(WindowOpens()) << "the virtual display accepts no window";
   std::string error;
   const auto windowed = RenderOnce(RenderBackendKind::GlfwWindow, &error);
   ASSERT_TRUE(windowed.has_value()) << error;
@@ -131,6 +144,7 @@ TEST(GlfwWindowBackend, RendersTheSamePixelsAsOffscreen) {
 
 TEST(GlfwWindowBackend, GivesTheAppLoopWhatItNeeds) {
   if (!SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(WindowOpens()) << "the virtual display accepts no window";
   engine::Engine engine;
   engine::render::RenderSettings settings = kvtest::OffscreenSettings(100, 160);
   settings.backend = RenderBackendKind::GlfwWindow;
