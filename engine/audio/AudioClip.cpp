@@ -40,6 +40,24 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleR
     : Object(std::move(name)), _samples(std::move(samples)), _sampleRate(sampleRate) {}
 
 std::unique_ptr<AudioClip> AudioClip::Synthesize(const AudioClipDesc& desc) {
+  return std::make_unique<AudioClip>(desc.name, Render(desc));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromDescription(AudioClipDesc desc) {
+  auto clip = std::make_unique<AudioClip>(desc.name, std::vector<int16_t>{});
+  clip->_pending = std::make_unique<AudioClipDesc>(std::move(desc));
+  return clip;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (_pending) {
+    _samples = Render(*_pending);
+    _pending.reset();
+  }
+  return _samples;
+}
+
+std::vector<int16_t> AudioClip::Render(const AudioClipDesc& desc) {
   std::vector<int16_t> samples;
   samples.reserve(static_cast<size_t>(desc.duration() * kSampleRate) + desc.notes.size());
   NoiseSource noise;
@@ -70,7 +88,7 @@ std::unique_ptr<AudioClip> AudioClip::Synthesize(const AudioClipDesc& desc) {
       samples.push_back(static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)));
     }
   }
-  return std::make_unique<AudioClip>(desc.name, std::move(samples));
+  return samples;
 }
 
 }  // namespace engine

@@ -20,15 +20,20 @@ class AudioClip final : public Object {
   // Renders a description to samples. Deterministic: the same description gives the same
   // samples (noise comes from a generator of its own, not the game's random numbers).
   static std::unique_ptr<AudioClip> Synthesize(const AudioClipDesc& desc);
+  // The same clip, rendered the first time its samples are asked for: a game that loads every
+  // effect at start-up pays only for the ones it plays (nothing, when it runs silent).
+  static std::unique_ptr<AudioClip> FromDescription(AudioClipDesc desc);
 
-  const std::vector<int16_t>& samples() const { return _samples; }
+  const std::vector<int16_t>& samples() const;
   int frequency() const { return _sampleRate; }  // samples per second
   int channels() const { return 1; }
   // Seconds.
-  float length() const { return static_cast<float>(_samples.size()) / static_cast<float>(_sampleRate); }
+  float length() const { return static_cast<float>(samples().size()) / static_cast<float>(_sampleRate); }
 
  private:
-  std::vector<int16_t> _samples;
+  static std::vector<int16_t> Render(const AudioClipDesc& desc);
+  mutable std::vector<int16_t> _samples;
+  mutable std::unique_ptr<AudioClipDesc> _pending;  // set until the samples are first rendered
   int _sampleRate;
 };
 

@@ -113,7 +113,7 @@ AudioService::LoadReport AudioService::LoadClips(const std::string& directory) {
       report.errors.push_back(file.string() + ": /name: a clip named \"" + parsed.desc->name + "\" is already loaded");
       continue;
     }
-    AddClip(AudioClip::Synthesize(*parsed.desc));
+    AddClip(AudioClip::FromDescription(std::move(*parsed.desc)));
     ++report.loaded;
   }
   for (const std::string& e : report.errors) Log::Error("Audio: " + e);

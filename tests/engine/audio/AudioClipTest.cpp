@@ -108,6 +108,10 @@ TEST(AudioClipTest, EnvelopeStartsAndEndsSilentAndNoiseIsRepeatable) {
   auto a = AudioClip::Synthesize(noise);
   auto b = AudioClip::Synthesize(noise);
   EXPECT_EQ(a->samples(), b->samples());
+  // A clip rendered on first use is the same clip.
+  auto lazy = AudioClip::FromDescription(noise);
+  EXPECT_EQ(lazy->length(), a->length());
+  EXPECT_EQ(lazy->samples(), a->samples());
   const auto& s = a->samples();
   EXPECT_EQ(s.front(), 0);
   EXPECT_LT(std::abs(s.back()), 100);
