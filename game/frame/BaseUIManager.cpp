@@ -19,38 +19,19 @@ KV_COMPONENT(BaseUIManager, "BaseUIManager", KV_FIELD(prefixLevelText), KV_FIELD
              KV_FIELD(gameOverPanel), KV_FIELD(tutorialObj), KV_FIELD(fader), KV_FIELD(settings),
              KV_FIELD(nextLevelButton), KV_FIELD(restartButton), KV_FIELD(settingsButton), KV_FIELD(hapticButton))
 
-template <class F>
-void BaseUIManager::Connect(const engine::Ref<engine::ui::Button>& button, F action) {
-  engine::ui::Button* target = button.get();
-  if (target == nullptr) return;
-  engine::Subscription subscription = target->onClick.Subscribe([this, action] {
-    try {
-      (this->*action)();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("UIManager: ") + e.what(), this);
-    }
-  });
-  _connections.push_back(Connection{button, subscription});
-}
-
 void BaseUIManager::Initialize() {
   if (_isInitialized) return;
   Fader* found = fader ? fader->GetComponent<Fader>() : nullptr;
   if (found == nullptr) throw engine::MissingReferenceException("Fader not found! From UIManager!");
   _faderScript = found;
   _isInitialized = true;
-  Connect(nextLevelButton, &BaseUIManager::NextLevelButtonAction);
-  Connect(restartButton, &BaseUIManager::RestartButtonAction);
-  Connect(settingsButton, &BaseUIManager::OpenSettings);
-  Connect(hapticButton, &BaseUIManager::SwitchHaptic);
+  _buttons.Connect(nextLevelButton, [this] { NextLevelButtonAction(); });
+  _buttons.Connect(restartButton, [this] { RestartButtonAction(); });
+  _buttons.Connect(settingsButton, [this] { OpenSettings(); });
+  _buttons.Connect(hapticButton, [this] { SwitchHaptic(); });
 }
 
-void BaseUIManager::OnDestroy() {
-  for (const Connection& c : _connections) {
-    if (auto* button = c.button.get()) button->onClick.Unsubscribe(c.subscription);
-  }
-  _connections.clear();
-}
+void BaseUIManager::OnDestroy() { _buttons.Clear(); }
 
 void BaseUIManager::SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (auto* o = object.get()) o->SetActive(shown);

@@ -17,6 +17,7 @@
 #include "game/frame/EventArgs.h"
 #include "game/frame/Fader.h"
 #include "game/frame/IInitializable.h"
+#include "engine/ui/ButtonConnections.h"
 
 namespace Game::Scripts::Managers {
 class GameManager;
@@ -97,19 +98,12 @@ class BaseUIManager : public engine::Behaviour, public IInitializable {
   void OnDestroy() override;
 
  private:
-  struct Connection {
-    engine::Ref<engine::ui::Button> button;
-    engine::Subscription subscription;
-  };
-  // A press whose handler throws is logged, as a press should never stop the game.
-  template <class F>
-  void Connect(const engine::Ref<engine::ui::Button>& button, F action);
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
 
   engine::Ref<Fader> _faderScript;
   bool _isLevelEnd = true;
   bool _isInitialized = false;
-  std::vector<Connection> _connections;
+  engine::ui::ButtonConnections _buttons;
 };
 
 }  // namespace KelvorCore::Scripts

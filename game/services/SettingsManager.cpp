@@ -18,33 +18,14 @@ KV_COMPONENT(SettingsManager, "SettingsManager", KV_FIELD(openImg), KV_FIELD(clo
              KV_FIELD(hapticButton), KV_FIELD(exitButton), KV_FIELD(exitButton2), KV_FIELD(soundButtonText),
              KV_FIELD(hapticButtonText))
 
-void SettingsManager::Connect(const engine::Ref<engine::ui::Button>& button, void (SettingsManager::*action)()) {
-  engine::ui::Button* target = button.get();
-  if (target == nullptr) return;
-  engine::Subscription subscription = target->onClick.Subscribe([this, action] {
-    // A press should never stop the game.
-    try {
-      (this->*action)();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("SettingsManager: ") + e.what(), this);
-    }
-  });
-  _connections.push_back(Connection{button, subscription});
-}
-
 void SettingsManager::Awake() {
-  Connect(soundButton, &SettingsManager::SoundButtonClicked);
-  Connect(hapticButton, &SettingsManager::HapticButtonClicked);
-  Connect(exitButton, &SettingsManager::ExitButtonClicked);
-  Connect(exitButton2, &SettingsManager::ExitButtonClicked);
+  _buttons.Connect(soundButton, [this] { SoundButtonClicked(); });
+  _buttons.Connect(hapticButton, [this] { HapticButtonClicked(); });
+  _buttons.Connect(exitButton, [this] { ExitButtonClicked(); });
+  _buttons.Connect(exitButton2, [this] { ExitButtonClicked(); });
 }
 
-void SettingsManager::OnDestroy() {
-  for (const Connection& c : _connections) {
-    if (auto* button = c.button.get()) button->onClick.Unsubscribe(c.subscription);
-  }
-  _connections.clear();
-}
+void SettingsManager::OnDestroy() { _buttons.Clear(); }
 
 void SettingsManager::ShowSwitch(const engine::Ref<engine::ui::Button>& button,
                                  const engine::Ref<engine::ui::Text>& label, bool disabled) const {

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventArgs.h"
+#include "engine/ui/ButtonConnections.h"
 
 namespace KelvorCore::Scripts {
 
@@ -60,11 +61,6 @@ class SettingsManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  struct Connection {
-    engine::Ref<engine::ui::Button> button;
-    engine::Subscription subscription;
-  };
-  void Connect(const engine::Ref<engine::ui::Button>& button, void (SettingsManager::*action)());
   void ShowSwitch(const engine::Ref<engine::ui::Button>& button, const engine::Ref<engine::ui::Text>& label,
                   bool disabled) const;
 
@@ -72,7 +68,7 @@ class SettingsManager : public engine::Behaviour {
   bool _hapticDisabled = false;
   std::string _open = "开";
   std::string _closed = "已关闭";
-  std::vector<Connection> _connections;
+  engine::ui::ButtonConnections _buttons;
 };
 
 }  // namespace KelvorCore::Scripts
