@@ -86,19 +86,11 @@ fs::path FindContent(const std::string& option) {
   return engine::AssetDatabase::DefaultContentRoot();
 }
 
-// Counts errors written to the log, so a headless run can fail when anything went wrong.
-class ErrorCounter {
- public:
-  size_t errors() const { return _capture.Count(engine::LogLevel::Error); }
-
- private:
-  engine::LogCapture _capture{true};
-};
-
 }  // namespace
 
 struct App::State {
-  ErrorCounter errors;
+  // Errors logged before the run began are not the run's own.
+  size_t errorsAtStart = engine::Log::Count(engine::LogLevel::Error);
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::AssetDatabase> database;
   engine::render::RenderService* render = nullptr;
@@ -326,7 +318,7 @@ int App::Run() {
   if (_state->firstFrameMs) {
     std::printf("kelvor-runner: first frame presented %.0f ms after the process started\n", *_state->firstFrameMs);
   }
-  const size_t errors = _state->errors.errors();
+  const size_t errors = engine::Log::Count(engine::LogLevel::Error) - _state->errorsAtStart;
   std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s)\n",
               static_cast<long long>(_state->frames), _state->gameSeconds, errors);
   return errors == 0 ? 0 : 1;

@@ -23,6 +23,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
   std::atomic<LogLevel> minimum{LogLevel::Info};
   std::atomic<bool> consoleEnabled{true};
+  std::atomic<size_t> counts[4] = {};
 
   LogState() {
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -56,6 +57,7 @@ void Log::Error(std::string_view message, const Object* context) { Write(LogLeve
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& state = State();
+  state.counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
   LogEntry entry{level, std::string(message), context ? context->name() : std::string()};
   bool echo = state.consoleEnabled.load();
   {
@@ -80,6 +82,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
 void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
 LogLevel Log::MinimumLevel() { return State().minimum.load(); }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+size_t Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)].load(std::memory_order_relaxed); }
 
 bool Log::SetFile(const std::string& path) {
   LogState& state = State();

@@ -35,6 +35,8 @@ class Log {
   static bool SetFile(const std::string& path);
   // Silences standard error output (captures and the file still receive lines).
   static void SetConsoleEnabled(bool enabled);
+  // Lines written at this level since the process started, whatever the minimum level.
+  static size_t Count(LogLevel level);
 };
 
 // Records every line written while it lives (all levels, regardless of the minimum level), and

@@ -296,3 +296,18 @@ TEST(EngineServices, AServiceThatThrowsIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogCounts, EveryLineIsCountedWhateverTheMinimumLevel) {
+  engine::LogCapture quiet;  // keeps the lines off the console
+  const size_t errors = engine::Log::Count(engine::LogLevel::Error);
+  const size_t debug = engine::Log::Count(engine::LogLevel::Debug);
+  engine::Log::Error("one");
+  engine::Log::Error("two");
+  engine::Log::Debug("below the minimum level");
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), errors + 2);
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Debug), debug + 1);
+}
+
+}  // namespace
