@@ -255,6 +255,9 @@ void CollectableStack::AddToPlayer(bool isFirst) {
     if (engine::Transform* root = positionRoot.get()) engine::tween::LocalMove(*root, engine::Vector3::zero(), 0.2f);
     UpdateLocalCollectable();
     player->EarnCollectableStack(*this);
+    // The spacing above was asked before the tray had a slot: give the new slot its spacing now,
+    // or a large tray overlaps the one before it until the next merge.
+    SetHolderDistance();
     if (!isFirst) {
       if (TotalValue < 0) {
         PlayFx::CollectStackNegative();
