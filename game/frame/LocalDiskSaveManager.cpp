@@ -15,6 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A record of a few numbers and one entry per upgrade and zone: kilobytes. Anything this large
+// is not a save of ours and would only exhaust memory.
+constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 // "20250102T030405Z": sorts by time and is a valid file name everywhere.
 std::string UtcStamp() {
@@ -57,7 +60,7 @@ void LocalDiskSaveManager::Save(const ActiveSaveData& data) {
 
 std::optional<ActiveSaveData> LocalDiskSaveManager::Load() {
   const fs::path path = GetInGameSaveDataPath();
-  const engine::ReadResult read = engine::ReadFile(path);
+  const engine::ReadResult read = engine::ReadFile(path, {kMaxFileBytes});
   if (read.notFound) return std::nullopt;
   if (!read.ok()) {
     MoveAside(path, "cannot be read (" + read.error + ")");

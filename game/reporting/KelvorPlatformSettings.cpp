@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::string_view kTag = "PlatformSettings: ";
+// Three short strings; anything near this is not a settings file.
+constexpr size_t kMaxFileBytes = 64 * 1024;
 
 // Why `address` cannot be the event server, or empty when it can. The server receives the
 // authorization key in every request, so nothing but verified HTTPS will do.
@@ -28,7 +30,7 @@ std::string CheckServer(std::string& address) {
 }
 
 void ReadLayer(const fs::path& file, bool required, KelvorPlatformSettings& settings) {
-  const engine::ReadResult read = engine::ReadFile(file);
+  const engine::ReadResult read = engine::ReadFile(file, {kMaxFileBytes});
   if (!read.ok()) {
     if (required || !read.notFound) engine::Log::Error(std::string(kTag) + read.error);
     return;
@@ -36,7 +38,7 @@ void ReadLayer(const fs::path& file, bool required, KelvorPlatformSettings& sett
   json root;
   try {
     root = json::parse(*read.bytes);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax, and numbers beyond a double
     engine::Log::Error(std::string(kTag) + file.string() + ": " + e.what());
     return;
   }
