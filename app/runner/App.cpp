@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "app/runner/AutoplayBot.h"
 #include "app/runner/DebugOverlay.h"
+#include "app/runner/InputTrace.h"
 #include "app/runner/SceneViewer.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
@@ -44,6 +46,12 @@ namespace kelvor::app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Set by SIGINT or SIGTERM (Ctrl-C in the terminal, a session ending): the loop then stops the
+// same way the close button does, so the save and the last reports are not lost.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 // Milliseconds since this process started (the kernel's start time, 10 ms resolution), so
 // start-up can be measured from before main() runs.
@@ -100,11 +108,17 @@ struct App::State {
   bool overlayAdded = false;
   std::unique_ptr<AutoplayBot> bot;
   std::unique_ptr<Game::Scripts::Managers::NotificationTrace> trace;
+  InputTrace inputTrace{[](std::string_view line) {
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+  }};
   int64_t frames = 0;
   double gameSeconds = 0;
   double nextShotAt = 1.0;
   int shotsWritten = 0;
   std::optional<double> firstFrameMs;
+  std::chrono::steady_clock::time_point previousFrame;
+  bool focused = true;
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -212,8 +226,14 @@ void App::Frame(float dt, float realSeconds) {
   }
   if (s.bot) s.bot->Step();
   s.engine->Tick(dt);
+  s.inputTrace.AfterFrame();
   if (!s.firstFrameMs && s.render->backend() != engine::render::RenderBackendKind::Null && s.render->frameCount() > 0) {
     s.firstFrameMs = MillisecondsSinceProcessStart();
+    // Told at once: the window tests and the start-up benchmark wait for it.
+    if (s.firstFrameMs) {
+      std::printf("kelvor-runner: first frame presented %.0f ms after the process started\n", *s.firstFrameMs);
+      std::fflush(stdout);
+    }
   }
   ++s.frames;
   s.gameSeconds += dt;
@@ -251,26 +271,34 @@ void App::AfterFrame(bool last) {
 }
 
 void App::RunWindowed() {
-  State& s = *_state;
-  engine::render::GlfwWindow& window = *s.render->window();
   using Clock = std::chrono::steady_clock;
-  auto previous = Clock::now();
-  bool focused = window.focused();
-  while (!window.ShouldClose() && !engine::Application::isQuitRequested()) {
-    const int fps = std::max(1, engine::Application::targetFrameRate());
+  _state->previousFrame = Clock::now();
+  _state->focused = _state->render->window()->focused();
+  while (true) {
     const auto frameStart = Clock::now();
-    const float real = std::chrono::duration<float>(frameStart - previous).count();
-    previous = frameStart;
-    if (window.focused() != focused) {
-      focused = window.focused();
-      engine::Application::SetFocused(focused);
-    }
-    Frame(std::min(real, 0.1f) * _options.speed, real);
-    const bool last = _options.frames && s.frames >= *_options.frames;
-    AfterFrame(last);
-    if (last) break;
+    if (!WindowedFrame()) break;
+    const int fps = std::max(1, engine::Application::targetFrameRate());
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
   }
+}
+
+bool App::WindowedFrame() {
+  State& s = *_state;
+  engine::render::GlfwWindow& window = *s.render->window();
+  // Input, focus changes and the close button all arrive through the window system's queue.
+  window.PollEvents();
+  if (window.ShouldClose() || engine::Application::isQuitRequested() || g_stopSignal != 0) return false;
+  const auto frameStart = std::chrono::steady_clock::now();
+  const float real = std::chrono::duration<float>(frameStart - s.previousFrame).count();
+  s.previousFrame = frameStart;
+  if (window.focused() != s.focused) {
+    s.focused = window.focused();
+    engine::Application::SetFocused(s.focused);
+  }
+  Frame(std::min(real, 0.1f) * _options.speed, real);
+  const bool last = _options.frames && s.frames >= *_options.frames;
+  AfterFrame(last);
+  return !last && !window.ShouldClose() && !engine::Application::isQuitRequested();
 }
 
 void App::RunHeadless() {
@@ -279,7 +307,7 @@ void App::RunHeadless() {
   const float dt = _options.speed / 60.0f;
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  while (s.frames < frames && !engine::Application::isQuitRequested()) {
+  while (s.frames < frames && !engine::Application::isQuitRequested() && g_stopSignal == 0) {
     const auto now = Clock::now();
     Frame(dt, std::chrono::duration<float>(now - previous).count());
     previous = now;
@@ -301,6 +329,8 @@ void App::GiveReportsTimeToArrive() {
 }
 
 int App::Run() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   if (!Start()) {
     std::fprintf(stderr, "kelvor-runner: start-up failed (see the log above)\n");
     return 1;
@@ -314,9 +344,6 @@ int App::Run() {
   GiveReportsTimeToArrive();
   if (_state->shotsWritten > 0) {
     std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);
-  }
-  if (_state->firstFrameMs) {
-    std::printf("kelvor-runner: first frame presented %.0f ms after the process started\n", *_state->firstFrameMs);
   }
   const size_t errors = engine::Log::Count(engine::LogLevel::Error) - _state->errorsAtStart;
   std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s)\n",
