@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "app/runner/AutoplayBot.h"
@@ -31,9 +32,11 @@
 #include "engine/input/WindowInput.h"
 #include "engine/net/NetService.h"
 #include "engine/render/GlfwWindow.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/UIService.h"
 #include "game/GameComponents.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
@@ -92,6 +95,26 @@ fs::path FindContent(const std::string& option) {
     }
   }
   return engine::AssetDatabase::DefaultContentRoot();
+}
+
+// UI sprites are PNG files of content/ui/sprites/, loaded into textures on first use; a name
+// with no file is logged once and draws the Image's plain colour.
+void UseSpriteFolder(const fs::path& folder, engine::ui::UIService& ui, engine::render::RenderService& render) {
+  auto textures = std::make_shared<std::map<std::string, engine::render::TextureId, std::less<>>>();
+  ui.SetSpriteResolver(
+      [folder, &render, textures](std::string_view name) -> engine::render::TextureId {
+        if (auto it = textures->find(name); it != textures->end()) return it->second;
+        engine::render::TextureId id = 0;
+        const bool safe = name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
+        const fs::path file = folder / (std::string(name) + ".png");
+        if (auto image = safe ? engine::render::Image::ReadFile(file.string()) : std::nullopt) {
+          id = render.CreateTexture(*image);
+        } else {
+          engine::Log::Error("UI: no sprite '" + std::string(name) + "' (" + file.string() + ")");
+        }
+        textures->emplace(std::string(name), id);
+        return id;
+      });
 }
 
 }  // namespace
@@ -192,6 +215,7 @@ bool App::Start() {
     });
   }
   s.database = std::make_unique<engine::AssetDatabase>(content);
+  UseSpriteFolder(content / "ui" / "sprites", s.engine->GetOrAddService<engine::ui::UIService>(), *s.render);
   engine::Log::Info("Kelvor Runner " + engine::Application::version() + ": content " + content.string() +
                     ", data " + engine::DataFolder::Path().string() + ", renderer " +
                     (s.render->window() ? "window" : _options.headless && wantsPictures ? "offscreen" : "none"));
@@ -247,9 +271,27 @@ void App::Frame(float dt, float realSeconds) {
     }
   }
   if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+  if (engine::Input::GetKeyDown(engine::Key::F12)) SaveScreenshot();
   using Game::Scripts::Managers::DebugLevelResult;
   if (engine::Input::GetKeyDown(engine::Key::F2)) DebugLevelResult::Finish(DebugLevelResult::Result::Win);
   if (engine::Input::GetKeyDown(engine::Key::F3)) DebugLevelResult::Finish(DebugLevelResult::Result::Fail);
+}
+
+// F12: the frame as the player sees it, into the data folder's screenshots/.
+void App::SaveScreenshot() {
+  State& s = *_state;
+  const fs::path folder = engine::DataFolder::Path() / "screenshots";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  char name[64];
+  std::snprintf(name, sizeof name, "kelvor_%06lld.png", static_cast<long long>(s.frames));
+  const fs::path file = folder / name;
+  if (s.render->Screenshot(file.string())) {
+    std::printf("kelvor-runner: screenshot %s\n", file.string().c_str());
+    std::fflush(stdout);
+  } else {
+    engine::Log::Warning("Screenshot: cannot write " + file.string());
+  }
 }
 
 void App::AfterFrame(bool last) {

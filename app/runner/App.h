@@ -28,6 +28,7 @@ class App {
   void RunHeadless();
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
+  void SaveScreenshot();
   void GiveReportsTimeToArrive();
   AppOptions _options;
   std::unique_ptr<State> _state;

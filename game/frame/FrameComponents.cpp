@@ -10,6 +10,7 @@
 #include "game/frame/LogoScreen.h"
 #include "game/frame/ScoreManager.h"
 #include "game/frame/ScreenLoader.h"
+#include "game/frame/TutorialHand.h"
 #include "game/frame/UIManager.h"
 
 namespace Game {
@@ -25,6 +26,7 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
   registry.Register<KelvorCore::Scripts::ScreenLoader>();
   registry.Register<KelvorCore::Scripts::LoadingScreenAnimation>();
   registry.Register<KelvorCore::Scripts::LocalizedText>();
+  registry.Register<KelvorCore::Scripts::TutorialHand>();
 }
 
 }  // namespace Game
