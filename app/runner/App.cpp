@@ -140,6 +140,16 @@ struct App::State {
   double nextShotAt = 1.0;
   int shotsWritten = 0;
   std::optional<double> firstFrameMs;
+  // Where start-up went: "renderer 120, audio 8, ..." in milliseconds, told with the first frame.
+  std::string startupPhases;
+  double lastMark = 0;
+  void Mark(const char* phase) {
+    const double now = MillisecondsSinceProcessStart().value_or(lastMark);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s %.0f", startupPhases.empty() ? "" : ", ", phase, now - lastMark);
+    startupPhases += text;
+    lastMark = now;
+  }
   std::chrono::steady_clock::time_point previousFrame;
   bool focused = true;
 };
@@ -156,6 +166,7 @@ App::~App() {
 
 bool App::Start() {
   State& s = *_state;
+  s.Mark("before the app");
   if (!_options.dataDir.empty()) engine::DataFolder::SetOverride(_options.dataDir);
 
   engine::EngineSettings settings;
@@ -176,6 +187,7 @@ bool App::Start() {
     _options.headless = true;
   }
 
+  s.Mark(s.render->window() != nullptr ? "window and GL" : "renderer");
   auto& input = s.engine->GetOrAddService<engine::InputService>();
   if (engine::render::GlfwWindow* window = s.render->window()) {
     s.windowInput = &input.EmplaceBackend<engine::WindowInput>();
@@ -195,6 +207,7 @@ bool App::Start() {
   if (s.render->window() != nullptr) audio.UseOpenAL();
   audio.LoadClips((content / "audio").string());
 
+  s.Mark("audio");
   s.engine->EmplaceService<engine::NetService>();
   sdk::SdkSettings sdkSettings;
   sdkSettings.contentFolder = content;
@@ -214,6 +227,7 @@ bool App::Start() {
       std::fflush(stdout);
     });
   }
+  s.Mark("services");
   s.database = std::make_unique<engine::AssetDatabase>(content);
   UseSpriteFolder(content / "ui" / "sprites", s.engine->GetOrAddService<engine::ui::UIService>(), *s.render);
   engine::Log::Info("Kelvor Runner " + engine::Application::version() + ": content " + content.string() +
@@ -249,13 +263,16 @@ void App::Frame(float dt, float realSeconds) {
     }
   }
   if (s.bot) s.bot->Step();
+  if (s.frames == 0) s.Mark("content");
   s.engine->Tick(dt);
   s.inputTrace.AfterFrame();
   if (!s.firstFrameMs && s.render->backend() != engine::render::RenderBackendKind::Null && s.render->frameCount() > 0) {
     s.firstFrameMs = MillisecondsSinceProcessStart();
+    s.Mark("first scene and frame");
     // Told at once: the window tests and the start-up benchmark wait for it.
     if (s.firstFrameMs) {
-      std::printf("kelvor-runner: first frame presented %.0f ms after the process started\n", *s.firstFrameMs);
+      std::printf("kelvor-runner: first frame presented %.0f ms after the process started (ms: %s)\n",
+                  *s.firstFrameMs, s.startupPhases.c_str());
       std::fflush(stdout);
     }
   }
