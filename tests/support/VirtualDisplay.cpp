@@ -6,10 +6,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include <X11/Xlib.h>
 
 namespace kvtest {
+namespace {
+
+// Whether a client can talk to the server yet: a server that reported itself ready can still
+// refuse its first connections for a moment on a busy machine, and then every window fails.
+bool Serves(const std::string& display) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (::Display* x = XOpenDisplay(display.c_str())) {
+      XCloseDisplay(x);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+}  // namespace
 
 VirtualDisplay::VirtualDisplay(const std::string& screen) {
   // A server can lose the race for a display number to one another process starts at the same
@@ -56,7 +76,7 @@ void VirtualDisplay::Start(const std::string& screen) {
   std::string number(buffer, n > 0 ? static_cast<size_t>(n) : 0);
   while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
   const bool alive = waitpid(pid, nullptr, WNOHANG) == 0;
-  if (number.empty() || !alive || !std::filesystem::exists("/tmp/.X11-unix/X" + number)) {
+  if (number.empty() || !alive || !std::filesystem::exists("/tmp/.X11-unix/X" + number) || !Serves(":" + number)) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     return;
