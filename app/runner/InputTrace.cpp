@@ -21,7 +21,8 @@ engine::Transform* SteeringTarget() {
 void InputTrace::AfterFrame() {
   for (const engine::Touch& touch : engine::Input::touches()) {
     if (touch.phase == engine::TouchPhase::Began) {
-      Down down{touch.position};
+      // Where the finger went down, even if it moved again within the same frame.
+      Down down{touch.startPosition};
       if (engine::Transform* target = SteeringTarget()) {
         down.targetX = target->localPosition().x;
         down.hasTarget = true;

@@ -65,7 +65,10 @@ void VirtualDisplay::Start(const std::string& screen) {
     dup2(devnull, STDOUT_FILENO);
     dup2(devnull, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    // -noreset: by default the server resets whenever its last client leaves, and a client that
+    // connects during the reset (a game starting while a probe or xdotool just left) is refused.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+           nullptr);
     _exit(127);
   }
   close(fds[1]);

@@ -199,7 +199,7 @@ class KelvorRunnerWindow : public ::testing::Test {
   fs::path data;
 };
 
-TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragReachesTheGameAndEscapeQuits) {
+TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << game.output();
@@ -213,10 +213,10 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragReachesTheGameAndEscapeQuits) 
 
   ASSERT_TRUE(game.Xdo(Drag(window, 170, 370, 600)));
   ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360)")) << game.output();
-  // Once the level carries a runner, its steering follows the drag.
-  if (game.output().find("input: finger 0 170,360 -> 370,360;") != std::string::npos) {
-    EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360")) << game.output();
-  }
+  // The runner's steering follows the drag.
+  std::string target;
+  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.output();
+  EXPECT_EQ(target, "Player");
 
   ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
