@@ -3,6 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/frame/Fader.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/HideWhileActive.h"
 #include "game/frame/Level.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/LoadingScreenAnimation.h"
@@ -27,6 +28,7 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
   registry.Register<KelvorCore::Scripts::LoadingScreenAnimation>();
   registry.Register<KelvorCore::Scripts::LocalizedText>();
   registry.Register<KelvorCore::Scripts::TutorialHand>();
+  registry.Register<KelvorCore::Scripts::HideWhileActive>();
 }
 
 }  // namespace Game

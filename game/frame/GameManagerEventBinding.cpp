@@ -41,8 +41,6 @@ void WireSettings(GameManager& gameManager, SettingsManager& settings) {
   settings.OnExitButtonClicked.Subscribe([owner](engine::Object&, const EventArgs&) {
     GameManager* gm = owner.get();
     if (auto* input = gm != nullptr ? gm->GetInputManager() : nullptr) input->SetDisableInput(false);
-    // The HUD the settings panel hid comes back with play.
-    if (UIManager* ui = gm != nullptr ? gm->GetUIManager() : nullptr) ui->ShowInGameUI();
   });
   settings.gameObject().SetActive(false);
 }

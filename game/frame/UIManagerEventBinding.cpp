@@ -30,19 +30,11 @@ void UIManagerEventBinding::Bind(engine::Object& state) {
   ui->OnFailCase.Subscribe(with([](GameManager& gm) {
     gm.ExecuteFailCaseSaveActions();
     PublisherEvents::LevelFailed(gm.GetActiveSaveData().levelNumber + 1);
-    // Every panel hides the heads-up display and the tutorial the same way, as the win does.
-    if (UIManager* uiManager = gm.GetUIManager()) uiManager->HideInGameUI();
   }));
-  // Touches stay with another panel (settings) while it is open, and the HUD steps aside for it.
+  // Touches stay with another panel (settings) while it is open.
   ui->OnAnotherUI.Subscribe(with([](GameManager& gm) {
     if (auto* input = gm.GetInputManager()) input->SetDisableInput(true);
-    if (UIManager* uiManager = gm.GetUIManager()) uiManager->HideInGameUI();
   }));
-  // The tutorial has done its job once the player touched the track.
-  ui->OnStartGame.Subscribe([owner] {
-    GameManager* gm = owner.get();
-    if (UIManager* uiManager = gm != nullptr ? gm->GetUIManager() : nullptr) uiManager->SetTutorialStatus(false);
-  });
   ui->OnHapticButtonClicked.Subscribe(with([](GameManager& gm) {
     KelvorCore::Scripts::HapticManager* haptic = gm.GetHapticManager();
     UIManager* uiManager = gm.GetUIManager();
