@@ -9,6 +9,7 @@
 #include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
+#include "game/zones/ZoneComponents.h"
 
 namespace Game {
 
@@ -22,6 +23,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterAiComponents(registry);
   RegisterCameraComponents(registry);
   RegisterModuleComponents(registry);
+  RegisterZoneComponents(registry);
 }
 
 }  // namespace Game
