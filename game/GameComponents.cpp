@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/ai/AiComponents.h"
+#include "game/ai/QueueComponents.h"
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
 #include "game/input/InputComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
   RegisterModuleComponents(registry);
   RegisterZoneComponents(registry);
+  RegisterQueueComponents(registry);
 }
 
 }  // namespace Game
