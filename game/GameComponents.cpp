@@ -4,9 +4,11 @@
 #include "game/ai/QueueComponents.h"
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
+#include "game/hazards/HazardComponents.h"
 #include "game/input/InputComponents.h"
 #include "game/modules/ModuleComponents.h"
 #include "game/reporting/ReportingComponents.h"
+#include "game/runner/RunnerComponents.h"
 #include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
@@ -23,6 +25,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCoinComponents(registry);
   RegisterAiComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterRunnerComponents(registry);
+  RegisterHazardComponents(registry);
   RegisterModuleComponents(registry);
   RegisterZoneComponents(registry);
   RegisterQueueComponents(registry);
