@@ -68,7 +68,12 @@ void BaseZone::DelayedEnable() {
 
 void BaseZone::Start() {
   // Nothing else loads a zone's progress: the zone does it before it builds from it.
-  if (GetSaveData()) SetDataToScript();
+  if (GetSaveData()) {
+    SetDataToScript();
+    engine::Log::Info("BaseZone: " + myData.ID + " resumes with " + std::to_string(_currentCollectedZoneCost) + " of " +
+                          std::to_string(GetTargetCost()) + (_isZoneCompleted ? ", built" : ""),
+                      this);
+  }
   CheckBuild();
   onStartedEvent.Invoke();
 }
