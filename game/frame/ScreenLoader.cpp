@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/frame/DesignerValue.h"
 #include "game/monetization/DefaultValueKeys.h"
 #include "game/monetization/MonetizationRemoteKeys.h"
 #include "game/monetization/PublisherExtension.h"
@@ -17,11 +18,13 @@ engine::Routine ScreenLoader::LoadScene() {
   using namespace Game::GenericSystems::MonetizationSystems;
   if (auto* canvas = canvasGO.get()) canvas->SetActive(true);
   if (canDelay) {
-    const float delay = PublisherExtension::GetRemoteFloat(MonetizationRemoteKeys::DelayFirstLoadingDuration,
-                                                           DefaultValueKeys::DelayFirstLoadingDuration);
+    // A huge remote delay would keep the loading screen up for ever.
+    const float delay = PublisherExtension::GetRemoteFloatInRange(MonetizationRemoteKeys::DelayFirstLoadingDuration,
+                                                                  DefaultValueKeys::DelayFirstLoadingDuration, 0.0f,
+                                                                  DesignerValue::kMaxScreenSeconds);
     if (delay != 0.0f) co_await engine::WaitSeconds(delay);
   } else {
-    co_await engine::WaitSeconds(delayTime);
+    co_await engine::WaitSeconds(DesignerValue::ScreenSeconds(delayTime, "ScreenLoader.delayTime", this));
   }
   engine::SceneManager::LoadScene(targetSceneName);
 }

@@ -10,7 +10,8 @@
 namespace KelvorCore::Scripts {
 
 // The loading scene: shows its canvas, waits (the remote "mt_delay_first_loading_duration" when
-// canDelay is set, else delayTime seconds) and loads targetSceneName.
+// canDelay is set, else delayTime seconds) and loads targetSceneName. Either delay is held to 0
+// to DesignerValue::kMaxScreenSeconds, with a warning: a loading screen must end.
 class ScreenLoader : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(ScreenLoader);
