@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/render/Image.h"
 #include "support/VirtualDisplay.h"
 #include "app/window/WindowManagerRequests.h"
 
@@ -221,6 +222,9 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits)
   ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
   EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  // The last reports went out on the way (to the closed port the test points them at).
+  EXPECT_NE(game.output().find("POST https://127.0.0.1:9/api/installations/player_play_time"), std::string::npos)
+      << game.output();
   EXPECT_TRUE(fs::exists(data / "prefs.json")) << "stored settings are written on the way out";
   EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor")) << "the save is on disk";
 }
@@ -237,11 +241,29 @@ TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
   EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor"));
 }
 
-TEST_F(KelvorRunnerWindow, FunctionKeysEndTheLevel) {
+TEST_F(KelvorRunnerWindow, FunctionKeysShowTheOverlayTakeAScreenshotAndEndTheLevel) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  // F1's overlay leaves the HUD's top bar alone: in F12's screenshot the settings button is
+  // still there, white, and the overlay's dark panel sits below it.
+  ASSERT_TRUE(game.Xdo("key F1 sleep 0.3 key F12"));
+  ASSERT_TRUE(game.WaitForOutput("kelvor-runner: screenshot ")) << game.output();
+  const std::string out = game.output();
+  const size_t at = out.find("kelvor-runner: screenshot ") + std::string("kelvor-runner: screenshot ").size();
+  const auto shot = engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
+  ASSERT_TRUE(shot.has_value()) << out;
+  auto pixel = [&](int x, int yFromTop) {
+    const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(shot->width) + static_cast<size_t>(x)) * 4;
+    return std::array<int, 3>{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+  };
+  const auto button = pixel(40, 45);  // the settings button, top left
+  EXPECT_GT(button[0], 230) << "the settings button is covered";
+  EXPECT_GT(button[2], 230);
+  const auto overlay = pixel(240, 140);  // the overlay's panel under the top bar, right of its text
+  EXPECT_LT(overlay[0], 120) << "no overlay under the top bar";
+
   ASSERT_TRUE(game.Xdo("key F3"));
   EXPECT_TRUE(game.WaitForOutput("notification: OnFailCase")) << game.output();
   ASSERT_TRUE(game.Xdo("key Escape"));
@@ -267,3 +289,34 @@ TEST_F(KelvorRunnerWindow, SandboxDragSteersTheMarker) {
 }
 
 }  // namespace
+
+// The sandbox's gate zone with the keyboard and the mouse: C bursts coins into the money, a drag
+// puts the marker on the zone, which takes coins while the marker stands there, and a drag back
+// leaves it partly paid: its progress is in the save file when the window is closed.
+TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKeepsWhatItGot) {
+  WindowedGame game(data, "--scene sandbox");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  for (int i = 0; i < 50 && game.output().find("input: finger 0") == std::string::npos; ++i) {
+    ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 click 1 sleep 0.2"));
+  }
+  ASSERT_TRUE(game.WaitForOutput("input: finger 0")) << game.output();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c"));
+  std::this_thread::sleep_for(2s);
+  // Onto the right pad, as far as the marker goes.
+  ASSERT_TRUE(game.Xdo(Drag(window, 100, 530, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 100,360 -> 530,360;)")) << game.output();
+  std::this_thread::sleep_for(5s);
+  // Back to the middle of the track: the zone keeps what it took.
+  ASSERT_TRUE(game.Xdo(Drag(window, 400, 100, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 400,360 -> 100,360;)")) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  const std::regex zone(R"("zoneSaveDataList":\[\{"ID":"SandboxGateZone","OldID":"","IsPurchased":false,"currentCost":([0-9]+),"IsOpen":false\}\])");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(save, match, zone)) << save << "\n" << game.output();
+  EXPECT_GE(std::stoi(match[1]), 1) << save;
+  EXPECT_LT(std::stoi(match[1]), 20) << save;
+}

@@ -11,6 +11,7 @@
 #include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/SettingsManager.h"
 #include "game/frame/GameManager.h"
@@ -90,6 +91,27 @@ TEST(GameSceneTest, HudLabelsAreLargeEnough) {
   for (auto* label : context.Find("Game/UI/HUD")->GetComponentsInChildren<engine::ui::Text>(true)) {
     EXPECT_GE(label->fontSize, 40.0f) << label->gameObject().name();
   }
+}
+
+// The top bar as laid out: the money number ends right beside its coin, the level text sits
+// centre-top on its badge, and the settings button is the bar's only button.
+TEST(GameSceneTest, TopBarKeepsTheMoneyBesideItsCoinAndTheLevelCentred) {
+  kvtest::GameTestContext context;
+  context.LoadScene();
+  auto rect = [&](const char* path) { return context.FindComponent<engine::ui::RectTransform>(path)->screenRect(); };
+  const engine::Rect coin = rect("Game/UI/HUD/Money/CoinIcon");
+  const engine::Rect number = rect("Game/UI/HUD/Money/MoneyText");
+  const engine::Rect level = rect("Game/UI/HUD/LevelText");
+  const engine::Rect badge = rect("Game/UI/HUD/LevelBadge");
+  const float width = rect("Game/UI/HUD").width;
+  const float gap = coin.x - (number.x + number.width);
+  EXPECT_GE(gap, 0.0f);
+  EXPECT_LE(gap, width * 0.02f) << "the right-aligned number ends beside the coin";
+  EXPECT_NEAR(level.x + level.width / 2, width / 2, 1.0f);
+  EXPECT_NEAR(badge.x + badge.width / 2, width / 2, 1.0f);
+  EXPECT_NEAR(badge.y + badge.height / 2, level.y + level.height / 2, 1.0f);
+  auto* hud = context.Find("Game/UI/HUD");
+  EXPECT_EQ(hud->GetComponentsInChildren<engine::ui::Button>(true).size(), 1u);
 }
 
 }  // namespace
