@@ -40,10 +40,23 @@
 #include "game/reporting/KelvorPlatformSettings.h"
 #include "sdk/Sdk.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "app/runner/BrowserPage.h"
+#include "engine/storage/BrowserStorage.h"
+#endif
+
 namespace kelvor::app {
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kBrowserContent = "/content";
+// Mirrored into the browser's IndexedDB.
+constexpr const char* kBrowserData = "/data";
+#endif
 
 // Milliseconds since this process started (the kernel's start time, 10 ms resolution), so
 // start-up can be measured from before main() runs.
@@ -76,6 +89,10 @@ std::optional<double> MillisecondsSinceProcessStart() {
 // the engine's default (KV_CONTENT_DIR, KV_SOURCE_DIR/content, ./content).
 fs::path FindContent(const std::string& option) {
   if (!option.empty()) return fs::absolute(option);
+#if defined(__EMSCRIPTEN__)
+  // The page's data package puts the content here.
+  return kBrowserContent;
+#else
   if (std::getenv("KV_CONTENT_DIR") == nullptr && std::getenv("KV_SOURCE_DIR") == nullptr) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -84,6 +101,7 @@ fs::path FindContent(const std::string& option) {
     }
   }
   return engine::AssetDatabase::DefaultContentRoot();
+#endif
 }
 
 }  // namespace
@@ -105,6 +123,8 @@ struct App::State {
   double nextShotAt = 1.0;
   int shotsWritten = 0;
   std::optional<double> firstFrameMs;
+  std::chrono::steady_clock::time_point previousFrame;
+  bool focused = true;
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -126,8 +146,17 @@ bool App::Start() {
   s.engine = std::make_unique<engine::Engine>(settings);
 
   const bool wantsPictures = !_options.screenshot.empty() || !_options.screenshotDir.empty();
+#if defined(__EMSCRIPTEN__)
+  const bool hasDisplay = true;  // the page's canvas
+#else
   const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
   engine::render::RenderSettings renderSettings;
+#if defined(__EMSCRIPTEN__)
+  // The page has no system fonts to read: the data package carries the subset the game needs.
+  renderSettings.fontPath = std::string(kBrowserContent) + "/fonts/ui.ttf";
+  renderSettings.fontIndex = 0;
+#endif
   if (!_options.headless && hasDisplay) {
     renderSettings.backend = engine::render::RenderBackendKind::GlfwWindow;
   } else if (wantsPictures || _options.offscreen) {
@@ -226,7 +255,10 @@ void App::Frame(float dt, float realSeconds) {
       });
     }
   }
+#if !defined(__EMSCRIPTEN__)
+  // A page is closed by the browser, not by a key.
   if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+#endif
   using Game::Scripts::Managers::DebugLevelResult;
   if (engine::Input::GetKeyDown(engine::Key::F2)) DebugLevelResult::Finish(DebugLevelResult::Result::Win);
   if (engine::Input::GetKeyDown(engine::Key::F3)) DebugLevelResult::Finish(DebugLevelResult::Result::Fail);
@@ -251,27 +283,71 @@ void App::AfterFrame(bool last) {
 }
 
 void App::RunWindowed() {
-  State& s = *_state;
-  engine::render::GlfwWindow& window = *s.render->window();
   using Clock = std::chrono::steady_clock;
-  auto previous = Clock::now();
-  bool focused = window.focused();
-  while (!window.ShouldClose() && !engine::Application::isQuitRequested()) {
-    const int fps = std::max(1, engine::Application::targetFrameRate());
+  State& s = *_state;
+  s.previousFrame = Clock::now();
+  s.focused = s.render->window()->focused();
+  while (true) {
     const auto frameStart = Clock::now();
-    const float real = std::chrono::duration<float>(frameStart - previous).count();
-    previous = frameStart;
-    if (window.focused() != focused) {
-      focused = window.focused();
-      engine::Application::SetFocused(focused);
-    }
-    Frame(std::min(real, 0.1f) * _options.speed, real);
-    const bool last = _options.frames && s.frames >= *_options.frames;
-    AfterFrame(last);
-    if (last) break;
+    if (!WindowedFrame()) break;
+    const int fps = std::max(1, engine::Application::targetFrameRate());
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
   }
 }
+
+bool App::WindowedFrame() {
+  State& s = *_state;
+  engine::render::GlfwWindow& window = *s.render->window();
+  if (window.ShouldClose() || engine::Application::isQuitRequested()) return false;
+  const auto frameStart = std::chrono::steady_clock::now();
+  const float real = std::chrono::duration<float>(frameStart - s.previousFrame).count();
+  s.previousFrame = frameStart;
+  if (window.focused() != s.focused) {
+    s.focused = window.focused();
+    engine::Application::SetFocused(s.focused);
+  }
+  Frame(std::min(real, 0.1f) * _options.speed, real);
+  const bool last = _options.frames && s.frames >= *_options.frames;
+  AfterFrame(last);
+  return !last && !window.ShouldClose() && !engine::Application::isQuitRequested();
+}
+
+#if defined(__EMSCRIPTEN__)
+void App::RunInBrowser() {
+  engine::DataFolder::SetOverride(kBrowserData);
+  engine::BrowserStorage::Mount(kBrowserData);
+  // The save and the stored settings are read at start-up, so the game starts once the browser
+  // has handed back what it kept. Frames come from the page's animation frames from here on.
+  emscripten_set_main_loop_arg(
+      [](void* data) {
+        App& app = *static_cast<App*>(data);
+        State& s = *app._state;
+        if (!s.engine) {
+          if (!engine::BrowserStorage::ready()) return;
+          if (!app.Start() || app._state->render->window() == nullptr) {
+            BrowserPage::Notice("startFailed", app._state->render ? app._state->render->backendError() : "");
+            emscripten_cancel_main_loop();
+            return;
+          }
+          s.previousFrame = std::chrono::steady_clock::now();
+          s.focused = s.render->window()->focused();
+          engine::Application::SetFocused(s.focused);
+        }
+        const int before = s.render->frameCount();
+        const bool goOn = app.WindowedFrame();
+        BrowserPage::SetFrames(s.frames);
+        if (before == 0 && s.render->frameCount() > 0) BrowserPage::Notice("firstFrame");
+        if (!goOn) {
+          // A page does not quit; what is left to keep is kept, and the canvas stays as it is.
+          engine::Prefs::Default().Save();
+          emscripten_cancel_main_loop();
+        }
+      },
+      this, 0, 1);
+  // emscripten_set_main_loop_arg with simulate_infinite_loop does not return.
+  __builtin_unreachable();
+}
+#endif
 
 void App::RunHeadless() {
   State& s = *_state;
@@ -290,6 +366,7 @@ void App::RunHeadless() {
 // The event reporter sends its last batch when the app quits; give it up to a second to arrive
 // before the engine (and the web client with it) goes away.
 void App::GiveReportsTimeToArrive() {
+#if !defined(__EMSCRIPTEN__)
   auto* net = _state->engine->GetService<engine::NetService>();
   auto* client = net ? dynamic_cast<engine::CurlWebClient*>(&net->client()) : nullptr;
   if (client == nullptr) return;
@@ -298,9 +375,13 @@ void App::GiveReportsTimeToArrive() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     client->DeliverCompleted();
   }
+#endif
 }
 
 int App::Run() {
+#if defined(__EMSCRIPTEN__)
+  RunInBrowser();
+#endif
   if (!Start()) {
     std::fprintf(stderr, "kelvor-runner: start-up failed (see the log above)\n");
     return 1;

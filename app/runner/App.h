@@ -22,7 +22,13 @@ class App {
   struct State;
   bool Start();
   void RunWindowed();
+  // One frame of the window loop; false once the loop should end.
+  bool WindowedFrame();
   void RunHeadless();
+#if defined(__EMSCRIPTEN__)
+  // The browser drives the frames (emscripten_set_main_loop); never returns.
+  [[noreturn]] void RunInBrowser();
+#endif
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
   void GiveReportsTimeToArrive();
