@@ -3,8 +3,10 @@
 #include "game/ai/AiComponents.h"
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
+#include "game/hazards/HazardComponents.h"
 #include "game/input/InputComponents.h"
 #include "game/reporting/ReportingComponents.h"
+#include "game/runner/RunnerComponents.h"
 #include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
@@ -20,6 +22,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCoinComponents(registry);
   RegisterAiComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterRunnerComponents(registry);
+  RegisterHazardComponents(registry);
 }
 
 }  // namespace Game

@@ -192,6 +192,7 @@ bool App::Start() {
   sdkSettings.contentFolder = content;
   sdkSettings.dataFolder = engine::DataFolder::Path();
   sdkSettings.remoteConfigFile = _options.remoteConfig;
+  sdkSettings.keepRecords = false;
   s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
 
   engine::RegisterEngineComponents();

@@ -75,6 +75,10 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   EventHandler<> OnSoundTrackAudioClipStarted;
   EventHandler<> OnUIAudioClipStarted;
 
+ protected:
+  // Deactivation stops the keep-alive routine before it could mute the loop and clear its flag.
+  void OnDisable() override;
+
  private:
   using ClipMap = std::map<std::string, engine::Ref<engine::AudioClip>, std::less<>>;
   void AddClips(const std::vector<engine::AssetRef<engine::AudioClip>>& list, const char* listName, ClipMap& map);
