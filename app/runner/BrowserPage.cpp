@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/DebugLevelResult.h"
+#include "game/runner/Player.h"
 
 namespace kelvor::app {
 namespace {
@@ -27,23 +28,6 @@ engine::GameObject* FindPath(std::string_view path) {
       if (root->name() != rootName) continue;
       if (slash == std::string_view::npos) return root;
       if (engine::Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
-  }
-  return nullptr;
-}
-
-engine::Transform* FindNamed(engine::Transform& from, std::string_view name) {
-  if (from.gameObject().name() == name && from.gameObject().activeInHierarchy()) return &from;
-  for (size_t i = 0; i < from.childCount(); ++i) {
-    if (engine::Transform* found = FindNamed(from.GetChild(i), name)) return found;
-  }
-  return nullptr;
-}
-
-engine::Transform* FindAnywhere(std::string_view name) {
-  for (size_t s = 0; s < engine::SceneManager::sceneCount(); ++s) {
-    for (engine::GameObject* root : engine::SceneManager::GetSceneAt(s).GetRootGameObjects()) {
-      if (engine::Transform* found = FindNamed(root->transform(), name)) return found;
     }
   }
   return nullptr;
@@ -83,7 +67,7 @@ void BrowserPage::SetFrames(int64_t frames) { g_frames = frames; }
 }  // namespace kelvor::app
 
 // What the player sees, as JSON: frames run, the HUD's level text, whether a level is being
-// played, the result panel's buttons, the runner's (or the sandbox marker's) sideways position
+// played, the result panel's buttons, the runner's sideways position
 // and whether the save is kept by the browser. The returned text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_probe() {
   using namespace kelvor::app;
@@ -94,11 +78,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_probe() {
   probe.Add("playing", engine::JsonValue(Game::Scripts::Managers::DebugLevelResult::CanFinish()));
   probe.Add("next", ButtonAt("Game/UI/WinPanel/Panel/NextButton"));
   probe.Add("restart", ButtonAt("Game/UI/GameOverPanel/Panel/RestartButton"));
-  engine::Transform* runner = FindAnywhere("Player");
-  probe.Add("runnerX", runner != nullptr ? engine::JsonValue(runner->position().x) : engine::JsonValue(nullptr));
-  // The sandbox scene's steered marker stands in for the runner where a scene has none.
-  engine::Transform* marker = FindAnywhere("Marker");
-  probe.Add("markerX", marker != nullptr ? engine::JsonValue(marker->position().x) : engine::JsonValue(nullptr));
+  auto* runner = engine::FindObjectOfType<Game::Scripts::InGame::Player>();
+  probe.Add("runnerX", runner != nullptr ? engine::JsonValue(runner->transform().position().x) : engine::JsonValue(nullptr));
   probe.Add("storage", engine::JsonValue(engine::BrowserStorage::persistent() ? "browser" : "page"));
   text = engine::WriteJsonLine(probe);
   return text.c_str();

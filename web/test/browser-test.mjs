@@ -158,23 +158,25 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(options.shots, name) });
 }
 
-// Ends the running level as a win. The runner's own flow ends it where the game has one (the
-// test steers it to the finish); until then the debug key, as a tester at a desktop would.
-async function winLevel(page, fingers) {
-  const state = await probe(page);
-  if (state.runnerX === null) {
-    await page.keyboard.press('F2');
-    return 'ended with the debug key (F2)';
-  }
-  const end = Date.now() + 90000;
+// Plays the running level to its end through the runner, steering from side to side as a
+// player does, until the game shows its win or its fail panel.
+async function playToTheEnd(page, fingers) {
+  const end = Date.now() + 120000;
   let side = 1;
   while (Date.now() < end) {
     const now = await probe(page);
-    if (now.next || now.restart) break;
-    await fingers.drag(270, 700, 270 + side * 60, 6);
+    if (now.next || now.restart) return now.next ? 'won' : 'lost';
+    await fingers.drag(270, 700, 270 + side * 80, 6);
     side = -side;
   }
-  return 'played to its end by the runner';
+  throw new Error(`the level did not end; the game shows ${JSON.stringify(await probe(page))}`);
+}
+
+// Ends the running level as a win with the debug key, as a tester at a desktop would: the
+// levels end in a pit until the finish area exists, so no run can be won by play yet.
+async function winLevel(page) {
+  await page.keyboard.press('F2');
+  await waitProbe(page, 'the win panel', (p) => p.next !== null, 20000);
 }
 
 // ---------------------------------------------------------------- the checks
@@ -274,44 +276,40 @@ async function main() {
     });
 
     await check('touch drags move the runner the way the drag goes', async () => {
-      let game2 = null;
-      let page = game.page;
-      let key = 'runnerX';
-      let fingersHere = fingers;
-      if ((await probe(page)).runnerX === null) {
-        // No runner in this build of the game: the sandbox scene's marker is steered by the same
-        // swerve controller.
-        game2 = await openGame(context, url + '?scene=sandbox');
-        await waitFirstFrame(game2);
-        page = game2.page;
-        key = 'markerX';
-        fingersHere = await touch(page);
-        await page.waitForTimeout(500);
-      }
-      const start = (await probe(page))[key];
-      assert(typeof start === 'number', `nothing to steer (${key} is ${start})`);
-      await fingersHere.drag(270, 700, 420);
-      const right = (await waitProbe(page, 'a move to the right', (p) => p[key] > start + 0.2))[key];
-      await fingersHere.drag(420, 700, 170);
-      const left = (await waitProbe(page, 'a move to the left', (p) => p[key] < right - 0.2))[key];
-      if (game2) {
-        await shot(page, 'sandbox-steered.png');
-        await page.close();
-      }
-      return `${key} ${start.toFixed(2)} -> ${right.toFixed(2)} (drag right) -> ${left.toFixed(2)} (drag left)` +
-        (game2 ? ' in the sandbox scene (no runner in the game yet)' : '');
+      const page = game.page;
+      const start = (await probe(page)).runnerX;
+      assert(typeof start === 'number', `no runner in the level (runnerX is ${start})`);
+      await fingers.drag(270, 700, 420);
+      const right = (await waitProbe(page, 'a move to the right', (p) => p.runnerX > start + 0.2)).runnerX;
+      await fingers.drag(420, 700, 170);
+      const left = (await waitProbe(page, 'a move to the left', (p) => p.runnerX < right - 0.2)).runnerX;
+      await shot(page, 'steering.png');
+      return `runner x ${start.toFixed(2)} -> ${right.toFixed(2)} (drag right) -> ${left.toFixed(2)} (drag left)`;
     });
 
-    await check('level 1 ends through the game and the next button opens level 2', async () => {
-      const how = await winLevel(game.page, fingers);
-      const won = await waitProbe(game.page, 'the win panel', (p) => p.next !== null || p.restart !== null, 20000);
-      assert(won.next !== null, 'the level was lost');
-      await shot(game.page, 'won.png');
+    await check('level 1 ends through the game\'s own flow', async () => {
+      const result = await playToTheEnd(game.page, fingers);
+      await shot(game.page, `level1-${result}.png`);
       await game.page.waitForTimeout(800);
-      const at = (await probe(game.page)).next;
-      await fingers.tap(at[0], at[1]);
+      const state = await probe(game.page);
+      const button = state.next || state.restart;
+      await fingers.tap(button[0], button[1]);
+      const expected = result === 'won' ? '关卡 2' : '关卡 1';
+      await waitProbe(game.page, `${expected} ready to play`, (p) => p.levelText === expected && !p.next && !p.restart);
+      return `the runner ${result} the run; ${result === 'won' ? 'next' : 'restart'} opens ${expected}`;
+    });
+
+    await check('a won level 1 opens level 2', async () => {
+      if ((await probe(game.page)).levelText === '关卡 1') {
+        await startLevel(game.page, fingers);
+        await winLevel(game.page);
+        await shot(game.page, 'won.png');
+        await game.page.waitForTimeout(800);
+        const at = (await probe(game.page)).next;
+        await fingers.tap(at[0], at[1]);
+      }
       await waitProbe(game.page, 'level 2', (p) => p.levelText === '关卡 2' && p.next === null);
-      return how;
+      return 'won with the debug key (F2): every level ends in a pit until the finish area exists';
     });
 
     await check('the save survives a page reload (level 2 after a won level 1)', async () => {
@@ -351,8 +349,7 @@ async function main() {
       // overwrites what is stored.)
       await game.page.evaluate(() => { window.kvTestQuotaFull = true; });
       await startLevel(game.page, fingers);
-      await winLevel(game.page, fingers);
-      await waitProbe(game.page, 'the win panel', (p) => p.next !== null, 20000);
+      await winLevel(game.page);
       await game.page.waitForFunction(() => window.kvPage.notice === 'page.storageFailed', null, { timeout: 10000 })
         .catch(() => {
           throw new Error('no notice; the page said: ' + game.log.slice(-12).join(' | '));
