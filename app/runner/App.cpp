@@ -42,6 +42,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "app/runner/BrowserPage.h"
 #include "engine/storage/BrowserStorage.h"
@@ -317,6 +318,15 @@ bool App::WindowedFrame() {
 void App::RunInBrowser() {
   engine::DataFolder::SetOverride(kBrowserData);
   engine::BrowserStorage::Mount(kBrowserData);
+  // A phone's browser may close a hidden tab without another word: the stored settings are
+  // written while the page is being hidden, as the desktop writes them at quit.
+  emscripten_set_visibilitychange_callback(this, EM_FALSE,
+                                           [](int, const EmscriptenVisibilityChangeEvent* event, void* data) -> EM_BOOL {
+                                             if (event->hidden && static_cast<App*>(data)->_state->engine) {
+                                               engine::Prefs::Default().Save();
+                                             }
+                                             return EM_FALSE;
+                                           });
   // The save and the stored settings are read at start-up, so the game starts once the browser
   // has handed back what it kept. Frames come from the page's animation frames from here on.
   emscripten_set_main_loop_arg(

@@ -119,6 +119,17 @@ async function touch(page) {
   };
 }
 
+async function waitCanvas(page, predicate) {
+  const end = Date.now() + 5000;
+  let size;
+  while (Date.now() < end) {
+    size = await page.evaluate(() => ({ w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
+    if (predicate(size)) return size;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`the canvas stays at ${size.w} x ${size.h} pixels`);
+}
+
 // Taps the track until the level starts: while the fader still covers the screen after a load
 // the game ignores touches, and a player taps again.
 async function startLevel(page, fingers) {
@@ -247,6 +258,12 @@ async function main() {
       assert(size.cssW === 540 && size.cssH === 960, `canvas shown at ${size.cssW} x ${size.cssH}`);
       assert(size.w === 1080 && size.h === 1920, `canvas draws ${size.w} x ${size.h} pixels`);
       assert(size.scrollH <= 960, `the page scrolls (${size.scrollH} px high)`);
+      // A smaller window (a phone's browser bar showing): the canvas follows.
+      await game.page.setViewportSize({ width: 400, height: 800 });
+      const smaller = await waitCanvas(game.page, (c) => c.w === 800 && c.h === 1600);
+      await game.page.setViewportSize(phone.viewport);
+      await waitCanvas(game.page, (c) => c.w === 1080 && c.h === 1920);
+      return `1080 x 1920 pixels; ${smaller.w} x ${smaller.h} after a resize to 400 x 800`;
     });
 
     await check('a screenshot of the canvas is not a flat colour', async () => {
@@ -364,6 +381,47 @@ async function main() {
       assert(state.levelText === '关卡 2', `after the reload the HUD shows "${state.levelText}"`);
     });
     await context.close();
+
+    await check('a loading bar shows while the data package downloads', async () => {
+      const context = await browser.newContext(phone);
+      await context.route('**/kelvor-runner.data', async (route) => {
+        await new Promise((resolve) => setTimeout(resolve, 1500));
+        await route.continue();
+      });
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForTimeout(700);
+      assert(await page.locator('#loading').isVisible(), 'no loading bar');
+      const label = await page.locator('#loading .label').innerText();
+      assert(label === strings['page.loading'], `the bar reads "${label}"`);
+      await shot(page, 'loading.png');
+      await page.waitForFunction(() => window.kvPage.firstFrameMs, null, { timeout: 30000 });
+      assert(!(await page.locator('#loading').isVisible()), 'the loading bar stays after the first frame');
+      await context.close();
+    });
+
+    await check('on a desktop a mouse drag steers like one finger', async () => {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+      const desk = await openGame(context, url);
+      await waitFirstFrame(desk);
+      const box = await desk.page.locator('#canvas').boundingBox();
+      const cx = box.x + box.width / 2;
+      const y = box.y + box.height * 0.7;
+      await waitProbe(desk.page, 'the HUD', (p) => p.levelText !== '');
+      for (let i = 0; i < 8 && !(await probe(desk.page)).playing; ++i) {
+        await desk.page.mouse.click(cx, box.y + box.height / 2);
+        await desk.page.waitForTimeout(1000);
+      }
+      const start = (await waitProbe(desk.page, 'the level to start', (p) => p.playing)).runnerX;
+      await desk.page.mouse.move(cx, y);
+      await desk.page.mouse.down();
+      await desk.page.mouse.move(cx + 120, y, { steps: 10 });
+      await desk.page.mouse.up();
+      const moved = (await waitProbe(desk.page, 'a move to the right', (p) => p.runnerX > start + 0.2)).runnerX;
+      await shot(desk.page, 'desktop.png');
+      await context.close();
+      return `runner x ${start.toFixed(2)} -> ${moved.toFixed(2)}; the canvas is ${box.width} x ${box.height} in a 1280 x 800 window`;
+    });
 
     await failurePage(browser, url, 'without WebGL 2 the page says so', 'page.noWebGL2', async (context) => {
       await context.addInitScript(() => {
