@@ -22,7 +22,8 @@ class App {
   struct State;
   bool Start();
   void RunWindowed();
-  // One frame of the window loop; false once the loop should end.
+  // One frame of the window loop: events, the engine's tick, screenshots. False once the app
+  // should stop (close button, Escape, a quit request, SIGINT/SIGTERM, the frame budget).
   bool WindowedFrame();
   void RunHeadless();
 #if defined(__EMSCRIPTEN__)
@@ -31,6 +32,7 @@ class App {
 #endif
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
+  void SaveScreenshot();
   void GiveReportsTimeToArrive();
   AppOptions _options;
   std::unique_ptr<State> _state;
