@@ -16,6 +16,10 @@ KV_COMPONENT(InteractionDetector, "InteractionDetector", KV_BASE(KelvorBounds), 
              KV_FIELD(interactionSomethingExit))
 
 void InteractionDetector::Awake() {
+  // Room for the actors a box usually holds at once, so checks do not grow these lists.
+  _insideList.reserve(16);
+  _insideHints.reserve(16);
+  _touched.reserve(16);
   UpdateLayerNames();
   _instanceID = gameObject().GetInstanceID();
   InteractionDetectionHelper::AddDetector(*this);

@@ -15,6 +15,7 @@
 #include "game/zones/ZoneImageFiller.h"
 #include "game/zones/ZoneMaterialFiller.h"
 #include "game/zones/ZoneObjectOpener.h"
+#include "game/zones/ZoneObjectOpenerAdReward.h"
 #include "game/zones/ZoneProgress.h"
 #include "game/zones/ZoneTargetHelper.h"
 #include "support/GameTestContext.h"
@@ -319,6 +320,28 @@ TEST_F(BaseZoneTest, FillersFollowTheZoneAndTheOpenerSwitchesItsObjects) {
   EXPECT_FALSE(object.activeSelf());
   opener.EnableObject();
   EXPECT_TRUE(object.activeSelf());
+}
+
+TEST_F(BaseZoneTest, TheAdRewardOpenerOpensOnARewardAndOnlyReportsFailuresAndSkips) {
+  MakeZone("Gate", 4);
+  engine::GameObject& gate = engine::GameObject::Create("Gate");
+  gate.SetActive(false);
+  auto& opener = zone->gameObject().AddComponent<KelvorCore::GenericSystems::ZoneObjectOpenerAdReward>();
+  opener.objectsToOpenList = {gate};
+  std::vector<std::string> events;
+  opener.onComplete.AddListener([&] { events.push_back(gate.activeSelf() ? "complete after open" : "complete"); });
+  opener.onFailed.AddListener([&] { events.push_back("failed"); });
+  opener.onSkipped.AddListener([&] { events.push_back("skipped"); });
+  opener.OnRewardFailed();
+  opener.OnRewardSkipped();
+  opener.AdEvent();
+  EXPECT_FALSE(gate.activeSelf());
+  opener.CheckAd();
+  EXPECT_TRUE(gate.activeSelf());
+  gate.SetActive(false);
+  opener.OnReward();
+  EXPECT_TRUE(gate.activeSelf());
+  EXPECT_EQ(events, (std::vector<std::string>{"failed", "skipped", "complete", "complete"}));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "game/ai/AIQueueCustomer.h"
 #include "game/frame/ScoreManager.h"
 #include "game/modules/DetectorFlash.h"
+#include "game/services/CameraManager.h"
 #include "game/zones/DefaultZone.h"
+#include "game/zones/ZoneCameraFocus.h"
 #include "support/GameTestContext.h"
 
 namespace {
@@ -87,6 +89,32 @@ TEST(SandboxShowcaseTest, TheMarkerPaysTheGateZoneWithItsCoinsAndTheBuiltGateSta
     EXPECT_FALSE(context.Find("Showcase/Gate/Closed")->activeSelf());
   }
   std::filesystem::remove_all(data);
+}
+
+// A zone's camera focus turns the sandbox's camera to the gate for a while and back.
+TEST(SandboxShowcaseTest, AZoneCameraFocusShowsTheGateForAWhileAndTellsWhenItIsDone) {
+  kvtest::GameTestContext context;
+  context.LoadScene("sandbox");
+  engine::GameObject* zone = context.Find("Showcase/GateZone");
+  auto& focus = zone->AddComponent<KelvorCore::GenericSystems::ZoneCameraFocus>();
+  focus.focusTransform = context.Find("Showcase/Gate")->transform();
+  int ends = 0;
+  focus.onFocusEnd.AddListener([&] { ++ends; });
+  auto* camera = context.FindComponent<KelvorCore::Scripts::CameraManager>("Sandbox/CameraRig");
+  ASSERT_NE(camera, nullptr);
+  context.Step();
+  const auto before = camera->CurrentCameraState();
+  ASSERT_NE(before, KelvorCore::Scripts::CameraStateHelper::Special1);
+  EXPECT_EQ(focus.MyZone(), zone->GetComponent<KelvorCore::GenericSystems::DefaultZone>());
+  focus.Focus();
+  EXPECT_EQ(camera->CurrentCameraState(), KelvorCore::Scripts::CameraStateHelper::Special1);
+  context.StepSeconds(0.5f);
+  EXPECT_EQ(ends, 0);
+  context.StepSeconds(0.2f);
+  EXPECT_EQ(ends, 1);
+  // 1 s to get there, 1.2 s on the gate, then back to where the camera was.
+  context.StepSeconds(3.5f);
+  EXPECT_EQ(camera->CurrentCameraState(), before);
 }
 
 TEST(SandboxShowcaseTest, TheFlashPadLightsUpWhenTheMarkerRunsOntoItAndFades) {
