@@ -11,6 +11,7 @@
 #include "game/coins/CoinSpawner.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
+#include "game/frame/UIManager.h"
 #include "game/hazards/HazardContact.h"
 #include "game/runner/CollectableStack.h"
 #include "game/runner/PlayFx.h"
@@ -58,6 +59,8 @@ void WallBase::OnCollectableHit(CollectableStack& tray) {
     const int32_t perCoin = PerCoin(KelvorCore::GenericSystems::UpgradeValues::CurrentIncomeValue(), count);
     if (Level* level = Singleton::Get<Level>()) {
       level->SetScore(SaturatingInt::Add(level->Score(), static_cast<int64_t>(perCoin) * count));
+      // The HUD shows the level's score growing through the rush.
+      if (auto* ui = Singleton::Get<Managers::UIManager>()) ui->SetLevelScoreText(std::to_string(level->Score()));
     }
     Burst(count, perCoin);
     return;
