@@ -158,11 +158,12 @@ TEST_F(KelvorRunner, ALevelWhoseObstaclesStrikeTheMainTrayIsLost) {
 TEST_F(KelvorRunner, TheBotPlaysALevelToItsEnd) {
   const GameRun run = Execute("--levels 1 --frames 3000 --data-dir " + data.string(), true);
   ASSERT_EQ(run.status, 0) << run.output;
-  const std::string lost = "Player: run lost, main tray 10, longest column ";
-  const size_t at = run.output.find(lost);
+  // The level ends at its finish: the main tray is stopped by a value wall and the level is won.
+  const std::string won = "Player: run won, main tray 10, longest column ";
+  const size_t at = run.output.find(won);
   ASSERT_NE(at, std::string::npos) << run.output;
-  EXPECT_GE(std::atoi(run.output.c_str() + at + lost.size()), 15) << run.output;
-  EXPECT_NE(run.output.find("level 1: fail"), std::string::npos) << run.output;
+  EXPECT_GE(std::atoi(run.output.c_str() + at + won.size()), 15) << run.output;
+  EXPECT_NE(run.output.find("level 1: win"), std::string::npos) << run.output;
 }
 
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
