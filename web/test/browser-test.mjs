@@ -380,6 +380,21 @@ async function main() {
       const state = await waitProbe(game.page, 'the level text', (p) => p.levelText !== '');
       assert(state.levelText === '关卡 2', `after the reload the HUD shows "${state.levelText}"`);
     });
+
+    await check('a reload in the middle of a save keeps the old or the new save', async () => {
+      const errorsBefore = game.errors.length;
+      await startLevel(game.page, fingers);
+      await game.page.keyboard.press('F2');
+      // Reloaded the moment the win panel is up: the save's transaction may still be running.
+      await waitProbe(game.page, 'the win panel', (p) => p.next !== null, 20000);
+      await game.page.reload();
+      await waitFirstFrame(game);
+      const state = await waitProbe(game.page, 'the level text', (p) => p.levelText !== '');
+      assert(state.levelText === '关卡 2' || state.levelText === '关卡 3', `after the reload the HUD shows "${state.levelText}"`);
+      const errors = game.errors.slice(errorsBefore);
+      assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+      return `the HUD shows ${state.levelText}`;
+    });
     await context.close();
 
     await check('a loading bar shows while the data package downloads', async () => {
