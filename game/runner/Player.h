@@ -174,6 +174,23 @@ class Player : public engine::Behaviour {
   // Folds one tray (or with triggerAll every carried tray) into the main tray with a jump.
   void CollectToTotal(CollectableStack& targetStack, bool triggerAll, bool isAdd, bool isEnemy);
 
+  // ---- the macaron pile ----
+  // Whether a macaron finds a free up slot.
+  bool CanEarnMacaronStack() const;
+  // Puts the macaron on the next free up slot (at its local origin with resetPos); with boingAll
+  // the pile is reordered and pulses from the bottom up. False, nothing changed, when full.
+  bool EarnMacaronStack(MacaronStack& macaronStack, bool resetPos, bool boingAll);
+  // Takes a macaron off the pile, cutting it from the top down as the tray column is cut: with
+  // canCut the macarons above it fly off loose (their value leaves the score), cont keeps them;
+  // destroyFirst kills the target when it was on top. One failure haptic.
+  void LoseMacaronStack(MacaronStack& targetTray, bool destroyFirst, bool canCut, bool cont);
+  // Every live macaron under its own slot's node (hasUp has no effect).
+  void ReorderStacksMacaron(bool hasUp);
+  // A pulse wave from the bottom macaron up, boingDelay apart.
+  void BoingAllMacaronStacks();
+  // Each slot sits the height of the macaron below it above that one.
+  void RecalculatePieces();
+
  protected:
   void Start() override;
 
