@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,12 @@ GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name))
   transform->_gameObject = this;
   _transform = transform.get();
   _components.push_back(std::move(transform));
+  NoteComponentsChanged();
+}
+
+void GameObject::NoteComponentsChanged() {
+  static std::atomic<uint64_t> versions{0};
+  _componentsVersion = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 GameObject::~GameObject() {
@@ -36,6 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   Component& c = *component;
   _components.push_back(std::move(component));
+  NoteComponentsChanged();
   if (IsDestroyPending()) {
     detail::LifecycleAccess::MarkPending(c);
     return;
@@ -48,7 +56,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponent(Component& component) {
   auto it = std::find_if(_components.begin(), _components.end(),
                          [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
-  if (it != _components.end()) _components.erase(it);
+  if (it != _components.end()) {
+    _components.erase(it);
+    NoteComponentsChanged();
+  }
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: a name, an active flag, a layer, a tag, a Transform and components.
 // Owned by its scene; create with GameObject::Create, destroy with engine::Destroy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -104,6 +105,9 @@ class GameObject final : public Object {
 
   // Every component in order, the Transform first. Transient: do not keep.
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  // Changes whenever a component is added or removed, and no two objects (nor two states of one
+  // object's list) share a value: what is cached from the list can be checked against it cheaply.
+  uint64_t componentsVersion() const { return _componentsVersion; }
 
  private:
   friend class Scene;
@@ -115,6 +119,7 @@ class GameObject final : public Object {
   GameObject(std::string name, Scene& scene);
   void Attach(std::unique_ptr<Component> component);
   void RemoveComponent(Component& component);
+  void NoteComponentsChanged();
   // Recomputes activeInHierarchy below a changed node and runs the activation callbacks.
   void RefreshHierarchyActivity();
   static void CollectActivityChanges(GameObject& object, bool parentActive, std::vector<Ref<GameObject>>& changed);
@@ -122,6 +127,7 @@ class GameObject final : public Object {
   Scene* _scene;
   Transform* _transform = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
+  uint64_t _componentsVersion = 0;
   int _layer = 0;
   std::string _tag = "Untagged";
   bool _activeSelf = true;

@@ -439,16 +439,10 @@ void PhysicsScene::DiffPairs() {
 }
 
 void PhysicsScene::Receivers::Refresh(const GameObject& object) {
-  const auto& list = object.components();
-  bool same = list.size() == components.size();
-  for (size_t i = 0; same && i < list.size(); ++i) {
-    same = components[i] == Ref<Component>(list[i].get()).Key();
-  }
-  if (same) return;
-  components.clear();
+  if (object.componentsVersion() == version) return;
+  version = object.componentsVersion();
   behaviours.clear();
-  for (const auto& c : list) {
-    components.push_back(Ref<Component>(c.get()).Key());
+  for (const auto& c : object.components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
   }
 }

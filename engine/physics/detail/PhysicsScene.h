@@ -72,9 +72,9 @@ class PhysicsScene {
     bool queued = false;
   };
   // The behaviours of one object that trigger messages go to, kept while its component list is
-  // unchanged (compared by handle, so a component replaced at the same address is noticed).
+  // unchanged (its version says so without walking the list).
   struct Receivers {
-    std::vector<uint64_t> components;
+    uint64_t version = 0;  // 0: never filled
     std::vector<Ref<Behaviour>> behaviours;
     void Refresh(const GameObject& object);
   };
