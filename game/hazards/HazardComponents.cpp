@@ -14,6 +14,8 @@
 #include "game/hazards/FormationBase.h"
 #include "game/hazards/FormationTarget.h"
 #include "game/hazards/HighScore.h"
+#include "game/hazards/MacaronBox.h"
+#include "game/hazards/MacaronBoxPlacer.h"
 #include "game/hazards/MinionBase.h"
 #include "game/hazards/MoveToZero.h"
 #include "game/hazards/Mover.h"
@@ -43,6 +45,8 @@ void RegisterHazardComponents(engine::ComponentRegistry& registry) {
   registry.Register<FormationTarget>();
   registry.Register<MinionBase>();
   registry.Register<BossBase>();
+  registry.Register<MacaronBoxPlacer>();
+  registry.Register<MacaronBox>();
   registry.Register<Finish::FinishLine>();
   registry.Register<Finish::BonusEnterance>();
   registry.Register<Finish::PlayerBonusTrigger>();
