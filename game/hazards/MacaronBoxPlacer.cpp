@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
@@ -94,14 +95,23 @@ engine::Routine MacaronBoxPlacer::PlaceRoutine() {
       }
       macaron->SetKinematic(true);
       box->PlaceMacaron(*macaron);
+      ++_placed;
       co_await engine::WaitSeconds(0.03f);
       box = ref.get();
       if (box == nullptr) break;
     }
-    if (box != nullptr) box->FinishBox();
+    if (box != nullptr) {
+      box->FinishBox();
+      ++_closed;
+    }
     Player* player = GetPlayer();
     if (player == nullptr || player->CollectedMacaronsList.empty()) break;
     co_await engine::WaitSeconds(0.05f);
+  }
+  if (Player* runner = GetPlayer()) {
+    engine::Log::Info("MacaronBoxPlacer: " + std::to_string(_placed) + " macarons packed, " + std::to_string(_closed) +
+                          " boxes closed, score " + std::to_string(runner->CurrentScoreValue()),
+                      this);
   }
   co_await engine::WaitSeconds(_jumpDelay);
   co_await JumpRoutine();

@@ -58,6 +58,8 @@ class MacaronBoxPlacer : public engine::Behaviour {
   engine::Ref<Finish::BonusChecker> _bonusChecker;
   bool _isStart = false;
   float _jumpDelay = 0.0f;
+  int _placed = 0;
+  int _closed = 0;
 };
 
 }  // namespace Game::Scripts::InGame

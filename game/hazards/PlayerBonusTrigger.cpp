@@ -1,6 +1,7 @@
 #include "game/hazards/PlayerBonusTrigger.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,7 @@
 #include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
 #include "game/hazards/IRank.h"
+#include "game/hazards/RankFormat.h"
 #include "game/hazards/RankHelper.h"
 #include "game/hazards/RankRoot.h"
 #include "game/runner/Player.h"
@@ -117,6 +119,9 @@ engine::Routine PlayerBonusTrigger::BonusRoutine() {
   player = _player.get();
   if (player == nullptr) co_return;
   player->SetCurrentScoreValue(target);
+  engine::Log::Info("PlayerBonusTrigger: score " + std::to_string(target) + " lifted the runner to rank " +
+                        FormatRankValue(reached),
+                    this);
   SaveProgress(reached);
   player->OnBonusStarted();
 }
