@@ -4,6 +4,7 @@
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
 #include "game/input/InputComponents.h"
+#include "game/monetization/MonetizationComponents.h"
 #include "game/reporting/ReportingComponents.h"
 #include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCoinComponents(registry);
   RegisterAiComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterMonetizationComponents(registry);
 }
 
 }  // namespace Game

@@ -2,7 +2,7 @@
 // The vendor packages the game reaches, with the backends chosen at start-up. The app adds one
 // to the engine (Engine::Instance().EmplaceService<sdk::Sdk>(settings)); the engine owns it and
 // calls it at every frame start, which is when store-review callbacks are delivered and the
-// simulated remote fetch advances.
+// simulated remote fetch and ad network advance.
 //
 // Analytics go to the data folder's analytics.jsonl and to an in-memory recorder. Remote values
 // come from <content>/remote_config.json, overridden by <data folder>/remote_config.json,
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/EngineService.h"
+#include "sdk/ads/PendraAds.h"
 #include "sdk/analytics/FanOutAnalytics.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/analytics/RecordingAnalytics.h"
@@ -32,6 +33,8 @@ struct SdkSettings {
   std::filesystem::path remoteConfigFile;
   // Seconds of unscaled frame time before remote values count as fetched.
   float remoteFetchDelaySeconds = 0.0f;
+  // The simulated ad network (the app reads them from <content>/ads.json).
+  AdsSettings ads;
 };
 
 class Sdk : public engine::EngineService {
@@ -54,6 +57,7 @@ class Sdk : public engine::EngineService {
   RecordingAttribution& attribution() { return _attribution; }
   SimulatedStoreReview& storeReview() { return _review; }
   RecordingHaptics& haptics() { return _haptics; }
+  PendraAds& ads() { return _ads; }
 
   void OnFrameStart() override;
 
@@ -65,6 +69,7 @@ class Sdk : public engine::EngineService {
   RecordingAttribution _attribution;
   SimulatedStoreReview _review;
   RecordingHaptics _haptics;
+  PendraAds _ads;
 };
 
 }  // namespace sdk

@@ -11,6 +11,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/frame/RandomExtension.h"
+#include "game/monetization/AdsManager.h"
 
 namespace KelvorCore::Scripts {
 namespace {
@@ -46,6 +47,21 @@ KV_COMPONENT(AudioManager, "AudioManager", KV_FIELD(sFXClipList), KV_FIELD(sound
 void AudioManager::Initialize() {
   if (_isInitialized) return;
   _isInitialized = true;
+  if (auto* ads = Game::GenericSystems::MonetizationSystems::AdsManager::Instance()) {
+    const engine::Ref<AudioManager> self(this);
+    auto listen = [&](engine::Event<>& event, void (AudioManager::*handler)()) {
+      const engine::Subscription s = event.Subscribe([self, handler] {
+        if (AudioManager* audio = self.get()) (audio->*handler)();
+      });
+      _adSubscriptions.push_back([ref = engine::Ref<Game::GenericSystems::MonetizationSystems::AdsManager>(ads), &event, s] {
+        if (ref) event.Unsubscribe(s);
+      });
+    };
+    listen(ads->InterOpenedAction, &AudioManager::OnAdStart);
+    listen(ads->RewardedOpenedAction, &AudioManager::OnAdStart);
+    listen(ads->InterClosedAction, &AudioManager::OnAdEnd);
+    listen(ads->RewardedClosedAction, &AudioManager::OnAdEnd);
+  }
   AddClips(sFXClipList, "sFXClipList", SfxClipNameAudioDict);
   AddClips(soundTrackClipList, "soundTrackClipList", SoundTrackClipNameAudioDict);
   AddClips(uiClipList, "uiClipList", UIClipNameAudioDict);
@@ -164,6 +180,11 @@ void AudioManager::StopAndPlayAllAudioSources(bool isTrue) {
     loop->mute = true;
     loop->loop = true;
   }
+}
+
+void AudioManager::OnDisable() {
+  for (auto& undo : _adSubscriptions) undo();
+  _adSubscriptions.clear();
 }
 
 void AudioManager::OnAdStart() {

@@ -3,6 +3,7 @@
 // kept audible by repeated calls. Obeys the sound switch, and goes silent while a full-screen
 // advertisement is open. Clips are the sound descriptions the three designer lists name
 // ("audio/SFX_Win.json"); each is known by its clip name.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -75,6 +76,9 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   EventHandler<> OnSoundTrackAudioClipStarted;
   EventHandler<> OnUIAudioClipStarted;
 
+ protected:
+  void OnDisable() override;
+
  private:
   using ClipMap = std::map<std::string, engine::Ref<engine::AudioClip>, std::less<>>;
   void AddClips(const std::vector<engine::AssetRef<engine::AudioClip>>& list, const char* listName, ClipMap& map);
@@ -86,6 +90,8 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   ClipMap UIClipNameAudioDict;
   bool _disableAudio = false;
   bool _lastStatus = false;
+  // The ads manager's four full-screen callbacks, dropped when this is disabled.
+  std::vector<std::function<void()>> _adSubscriptions;
   float _countinuousTimer = 0.0f;
   bool _keepAliveRunning = false;
   bool _isInitialized = false;
