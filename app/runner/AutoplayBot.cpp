@@ -15,6 +15,7 @@
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Singleton.h"
+#include "game/monetization/GameLauncher.h"
 
 namespace kelvor::app {
 namespace {
@@ -27,6 +28,12 @@ using KelvorCore::Scripts::Singleton;
 constexpr float kPlaySeconds = 2.0f;
 // Seconds between the bot's taps: the fader ignores touches while it covers the screen.
 constexpr float kTapInterval = 1.2f;
+// Seconds after pressing spin before the bot presses next itself: the ad's length and the payout
+// delay, so a wheel whose ad came leads on by itself and one whose ad did not is left.
+constexpr float kSpinWaitSeconds = 8.0f;
+constexpr const char* kNextButton = "Game/UI/WinPanel/Panel/NextButton";
+constexpr const char* kRestartButton = "Game/UI/GameOverPanel/Panel/RestartButton";
+constexpr const char* kSpinButton = "Game/UI/WinPanel/Panel/Spin/ClaimButton";
 
 engine::GameObject* FindInScenes(std::string_view path) {
   const size_t slash = path.find('/');
@@ -52,6 +59,11 @@ void AutoplayBot::Tap(float x, float y) {
   _cooldown = kTapInterval;
 }
 
+bool AutoplayBot::IsShown(std::string_view path) const {
+  engine::GameObject* object = FindInScenes(path);
+  return object != nullptr && object->activeInHierarchy();
+}
+
 bool AutoplayBot::TapButton(std::string_view path) {
   engine::GameObject* object = FindInScenes(path);
   if (object == nullptr || !object->activeInHierarchy()) return false;
@@ -66,7 +78,8 @@ void AutoplayBot::Step() {
   const float dt = engine::Time::unscaledDeltaTime();
   _cooldown -= dt;
   GameManager* game = Singleton::Get<GameManager>();
-  if (game == nullptr || _cooldown > 0) return;
+  // Behind a full-screen ad there is nothing to press; headless ads end by themselves.
+  if (game == nullptr || _cooldown > 0 || Game::GenericSystems::MonetizationSystems::GameLauncher::IsGamePaused()) return;
 
   if (DebugLevelResult::CanFinish()) {
     _playing += dt;
@@ -83,18 +96,31 @@ void AutoplayBot::Step() {
   }
   _playing = 0;
 
-  const bool won = TapButton("Game/UI/WinPanel/Panel/NextButton");
-  if (won || TapButton("Game/UI/GameOverPanel/Panel/RestartButton")) {
+  const bool won = IsShown(kNextButton);
+  if (won || IsShown(kRestartButton)) {
     if (_waitingForResult) {
       _waitingForResult = false;
+      _spun = false;
       ++_finished;
       char line[160];
       std::snprintf(line, sizeof line, "level %d: %s, money %d, frames %lld, time %.1f s", _finished,
                     won ? "win" : "fail", game->GetActiveSaveData().score,
                     static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
       _sink(line);
-      if (_levels > 0 && _finished >= _levels) engine::Application::Quit();
+      _quitPending = _levels > 0 && _finished >= _levels;
     }
+    // A win is worth a spin of the wheel: the ad plays and the payout leads on by itself.
+    if (won && !_spun && TapButton(kSpinButton)) {
+      _spun = true;
+      _cooldown = kSpinWaitSeconds;
+      return;
+    }
+    TapButton(won ? kNextButton : kRestartButton);
+    if (_quitPending) engine::Application::Quit();
+    return;
+  }
+  if (_quitPending) {
+    engine::Application::Quit();
     return;
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The headless demo's player. Until the runner exists it does what a player can do with the
 // game frame alone: tap to start each level, end it with the debug result when one was asked
-// for, and press next or restart on the result panel. It reports one line per finished level.
+// for, spin the wheel of a won level, and press next or restart on the result panel. It reports
+// one line per finished level.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class AutoplayBot {
  private:
   void Tap(float x, float y);
   bool TapButton(std::string_view path);
+  bool IsShown(std::string_view path) const;
   std::optional<Result> _result;
   int _levels;
   Sink _sink;
@@ -32,6 +34,8 @@ class AutoplayBot {
   float _cooldown = 0;
   float _playing = 0;
   bool _waitingForResult = false;
+  bool _spun = false;         // the wheel of the shown win panel was tried
+  bool _quitPending = false;  // the last level is reported; quit once it is left
   int64_t _levelStartFrame = 0;
 };
 
