@@ -3,9 +3,11 @@
 #include "game/ai/AiComponents.h"
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
+#include "game/hazards/HazardComponents.h"
 #include "game/input/InputComponents.h"
 #include "game/monetization/MonetizationComponents.h"
 #include "game/reporting/ReportingComponents.h"
+#include "game/runner/RunnerComponents.h"
 #include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
@@ -22,6 +24,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterAiComponents(registry);
   RegisterCameraComponents(registry);
   RegisterMonetizationComponents(registry);
+  RegisterRunnerComponents(registry);
+  RegisterHazardComponents(registry);
 }
 
 }  // namespace Game

@@ -5,6 +5,8 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
+#include "game/runner/Player.h"
+#include "game/runner/PlayerForwardMovement.h"
 
 namespace Game::Scripts::Managers {
 
@@ -17,6 +19,9 @@ namespace {
 void BeforeLevelLoad(GameManager& gameManager) {
   // The level about to be destroyed takes its objects with it; the next request finds the new.
   Singleton::Remove<InGame::Level>();
+  Singleton::Remove<InGame::Player>();
+  // The runner's mover lives in the level too: a cached entry would read as gone ever after.
+  Singleton::Remove<InGame::PlayerForwardMovement>();
   KelvorCore::Scripts::ActiveSaveData& record = gameManager.GetActiveSaveData();
   if (auto* upgrades = gameManager.GetUpgradeManager()) {
     if (!record.allUpgradeSaveDataList.empty()) upgrades->FireOnLoadUpgrades();

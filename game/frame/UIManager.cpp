@@ -3,7 +3,9 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/Singleton.h"
 #include "game/monetization/PublisherEvents.h"
+#include "game/runner/Player.h"
 
 namespace Game::Scripts::Managers {
 
@@ -22,7 +24,10 @@ void UIManager::StartGame() {
                                                                         1);
   }
   OnStartGame.Raise();
+  if (InGame::Player* player = Player()) player->OnGameStarted();
 }
+
+InGame::Player* UIManager::Player() const { return KelvorCore::Scripts::Singleton::Get<InGame::Player>(); }
 
 void UIManager::WinCase() {
   if (auto* button = hapticButton.get()) button->gameObject().SetActive(false);

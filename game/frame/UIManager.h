@@ -3,6 +3,10 @@
 #include "engine/data/Registration.h"
 #include "game/frame/BaseUIManager.h"
 
+namespace Game::Scripts::InGame {
+class Player;
+}
+
 namespace Game::Scripts::Managers {
 
 // This game's UI manager: the first touch of a level starts the run once.
@@ -20,8 +24,10 @@ class UIManager final : public KelvorCore::Scripts::BaseUIManager {
   void OnLevelStartedButton() { LevelStarted(); }
   void LevelStarted() override;
   // Once per level: the publisher's level-started event with the level's number, then
-  // OnStartGame.
+  // OnStartGame, then the runner's OnGameStarted.
   void StartGame();
+  // The registered runner (nullptr when absent). Transient.
+  InGame::Player* Player() const;
   // Hides the haptic button; for the win panel's own bindings.
   void WinCase();
 };

@@ -1,6 +1,13 @@
 #include "game/upgrades/UpgradeStart.h"
 
+#include "game/frame/Singleton.h"
+#include "game/runner/Player.h"
+
 namespace KelvorCore::GenericSystems {
+
+Game::Scripts::InGame::Player* UpgradeStart::Player() const {
+  return Scripts::Singleton::Get<Game::Scripts::InGame::Player>();
+}
 
 bool UpgradeStart::ReadField(std::string_view name, const engine::JsonValue& json, engine::ReadContext& context) {
   if (name == "valueCurve") ReadValue(json, context, valueCurve);

@@ -4,6 +4,10 @@
 #include "engine/math/AnimationCurve.h"
 #include "game/upgrades/UpgradeBase.h"
 
+namespace Game::Scripts::InGame {
+class Player;
+}
+
 namespace KelvorCore::GenericSystems {
 
 enum class StartUpgradeType : uint8_t { Income = 0, Level = 1 };
@@ -20,6 +24,8 @@ class UpgradeStart : public UpgradeBase {
   void ApplyUpgradeFromSave() override;
   // The curve's value at the level, as of the last purchase or restore.
   float Value() const { return _value; }
+  // The registered runner (nullptr when absent). Transient.
+  Game::Scripts::InGame::Player* Player() const;
 
  protected:
   bool ReadField(std::string_view name, const engine::JsonValue& json, engine::ReadContext& context) override;

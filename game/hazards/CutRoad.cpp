@@ -1,0 +1,9 @@
+#include "game/hazards/CutRoad.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+namespace Game::Scripts::InGame {
+
+KV_COMPONENT(CutRoad, "CutRoad")
+
+}  // namespace Game::Scripts::InGame

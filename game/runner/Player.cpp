@@ -1,0 +1,430 @@
+#include "game/runner/Player.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TextLabel.h"
+#include "engine/tween/Tween.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Level.h"
+#include "game/frame/LevelManager.h"
+#include "game/frame/Singleton.h"
+#include "game/frame/UIManager.h"
+#include "game/input/HorizontalSwerveInputController.h"
+#include "game/monetization/GenericEventKeys.h"
+#include "game/monetization/PublisherEvents.h"
+#include "game/runner/CollectableHolderPoint.h"
+#include "game/runner/CollectableStack.h"
+#include "game/runner/PlayFx.h"
+#include "game/runner/PlayerForwardMovement.h"
+#include "game/runner/PlayerHolder.h"
+#include "game/services/AudioManager.h"
+#include "game/services/CameraManager.h"
+#include "game/services/HapticManager.h"
+
+namespace Game::Scripts::InGame {
+
+using KelvorCore::Scripts::CameraStateHelper;
+using KelvorCore::Scripts::Singleton;
+
+KV_COMPONENT(Player, "Player", KV_FIELD(frontCollectableHolderPointsList), KV_FIELD(upCollectableHolderPointsList),
+             KV_FIELD(handRoot), KV_FIELD(handAnimatorsList), KV_FIELD(scoreLabelTextField),
+             KV_FIELD(scoreLabelGameObject), KV_FIELD(horizontalSwerveInputController), KV_FIELD(playerHolder),
+             KV_FIELD(triggerCollider), KV_FIELD(playerAnimator), KV_FIELD(ikAnimator), KV_FIELD(ikConstList),
+             KV_FIELD(initalStack), KV_FIELD(jumpPowerCurve), KV_FIELD(bonusSpeed), KV_METHOD(OnGameStarted),
+             KV_METHOD(PrepareBonus), KV_METHOD(OnBonusStarted), KV_METHOD(DelayWin), KV_METHOD(DelayLose),
+             KV_METHOD(Revive), KV_METHOD(DelayedCollider))
+
+// ---- forwarding ----
+
+Managers::GameManager* Player::GameManager() const { return Singleton::Get<Managers::GameManager>(); }
+KelvorCore::Scripts::CameraManager* Player::CameraManager() const {
+  return Singleton::Get<KelvorCore::Scripts::CameraManager>();
+}
+KelvorCore::Scripts::HapticManager* Player::HapticManager() const {
+  return Singleton::Get<KelvorCore::Scripts::HapticManager>();
+}
+Level* Player::CurrentLevel() const { return Singleton::Get<Level>(); }
+Managers::LevelManager* Player::LevelManager() const { return Singleton::Get<Managers::LevelManager>(); }
+KelvorCore::Scripts::AudioManager* Player::AudioManager() const {
+  return Singleton::Get<KelvorCore::Scripts::AudioManager>();
+}
+Managers::UIManager* Player::UIManager() const { return Singleton::Get<Managers::UIManager>(); }
+float Player::XBound() const {
+  const auto* swerve = horizontalSwerveInputController.get();
+  return swerve == nullptr ? 0.0f : swerve->XBound();
+}
+engine::Transform* Player::HandRoot() const { return handRoot.get(); }
+PlayerHolder* Player::PlayerHolder() const { return playerHolder.get(); }
+KelvorCore::Scripts::HorizontalSwerveInputController* Player::SwerveInputController() const {
+  return horizontalSwerveInputController.get();
+}
+
+void Player::SetCurrentScoreValue(int32_t value) {
+  _currentScoreValue = value;
+  if (engine::render::TextLabel* label = scoreLabelTextField.get()) label->text = std::to_string(value);
+}
+
+CollectableStack* Player::SlotZeroTray() const {
+  if (frontCollectableHolderPointsList.empty()) return nullptr;
+  CollectableHolderPoint* slot = frontCollectableHolderPointsList[0].get();
+  return slot == nullptr ? nullptr : slot->CollectedCollectable.get();
+}
+
+void Player::ReparentToLevel(CollectableStack& tray) const {
+  Level* level = CurrentLevel();
+  tray.transform().SetParent(level == nullptr ? nullptr : &level->transform(), true);
+}
+
+// ---- the run ----
+
+void Player::Start() {
+  ResetPlayer();
+  Level* level = CurrentLevel();
+  SpawnPlayer(level == nullptr ? 0 : level->playerStartValue, false);
+}
+
+void Player::OnDestroy() { StopAllCoroutines(); }
+
+void Player::ResetPlayer() {
+  CollectedCollectableStacksList.clear();
+  CollectedMacaronsList.clear();
+  if (auto* cameras = CameraManager()) cameras->ChangeCameraState(CameraStateHelper::Preparing);
+}
+
+void Player::SpawnPlayer(int32_t startValue, bool rt) {
+  if (initalStack.empty() || frontCollectableHolderPointsList.empty()) {
+    engine::Log::Error("Player: no main tray template (initalStack) or no front slot to put it on", this);
+    return;
+  }
+  CollectableHolderPoint* slot = frontCollectableHolderPointsList[0].get();
+  engine::Transform* parent = slot == nullptr ? &transform() : &slot->transform();
+  auto made = engine::Instantiate(initalStack, parent->position(), engine::Quaternion::identity(), parent);
+  if (!made || !made.value()) {
+    engine::Log::Error("Player: the main tray " + initalStack.path() + " could not be created", this);
+    return;
+  }
+  CollectableStack& tray = *made.value();
+  MainCollectable = &tray;
+  if (Level* level = CurrentLevel()) tray.SetOverrideMax(level->usePlayerOverride, level->playerOverrideMaxValue);
+  if (rt) {
+    StartCoroutine(ApplyValueAfterFrames(engine::Ref<CollectableStack>(tray), startValue));
+  } else {
+    tray.SetTotalValue(startValue);
+  }
+  tray.AddToPlayer(true);
+}
+
+engine::Routine Player::ApplyValueAfterFrames(engine::Ref<CollectableStack> tray, int32_t value) {
+  co_await engine::WaitFrames(4);
+  if (CollectableStack* stack = tray.get()) stack->SetTotalValue(value);
+}
+
+void Player::OnGameStarted() {
+  if (auto* cameras = CameraManager()) cameras->ChangeCameraState(CameraStateHelper::Start);
+  IsGameStarted = true;
+  if (CollectableStack* first = SlotZeroTray()) {
+    if (engine::Animator* animator = first->MainAnimator()) animator->SetBool("Run", true);
+  }
+}
+
+void Player::StunPlayer(float value) {
+  InGame::PlayerHolder* holder = playerHolder.get();
+  if (holder == nullptr) return;
+  if (PlayerForwardMovement* mover = holder->ForwardMovement()) mover->currentMoveSpeed = value;
+}
+
+void Player::SetFriction(float percentile, float backToSpeed, bool backToZeroFriction) {
+  InGame::PlayerHolder* holder = playerHolder.get();
+  if (holder == nullptr) return;
+  if (PlayerForwardMovement* mover = holder->ForwardMovement()) {
+    mover->SetFriction(percentile, backToSpeed, backToZeroFriction);
+  }
+}
+
+void Player::UpgradeLevel(int32_t targetValue) {
+  CollectableStack* main = MainCollectable.get();
+  if (main == nullptr) return;
+  main->TotalValue = targetValue;
+  main->UpdateLocalCollectable();
+  OnTotalValueChangedAction.Raise();
+}
+
+float Player::GetTotalValueInverseLerp() const {
+  const CollectableStack* first = SlotZeroTray();
+  if (first == nullptr) return 0.0f;
+  const Level* level = CurrentLevel();
+  const float max = level == nullptr ? 0.0f : static_cast<float>(level->maxScoreForScales);
+  return engine::Mathf::InverseLerp(0.0f, max, static_cast<float>(first->TotalValue));
+}
+
+void Player::PrepareBonus() {
+  if (engine::Collider* trigger = triggerCollider.get()) trigger->SetEnabled(false);
+  if (auto* cameras = CameraManager()) cameras->ChangeCameraState(CameraStateHelper::Special3);
+  for (const engine::Ref<engine::Animator>& hand : handAnimatorsList) {
+    if (engine::Animator* animator = hand.get()) animator->SetTrigger("Money");
+  }
+  if (InGame::PlayerHolder* holder = playerHolder.get()) {
+    if (engine::GameObject* bonus = holder->PlayerBonusTrigger()) bonus->SetActive(true);
+  }
+  if (engine::GameObject* label = scoreLabelGameObject.get()) label->SetActive(false);
+}
+
+void Player::OnBonusStarted() {
+  if (IsBonusStarted) return;
+  IsBonusStarted = true;
+  CollectableStack* main = MainCollectable.get();
+  if (main != nullptr) {
+    if (engine::Animator* animator = main->MainAnimator()) animator->SetTrigger("Rush");
+  }
+  if (InGame::PlayerHolder* holder = playerHolder.get()) {
+    if (PlayerForwardMovement* mover = holder->ForwardMovement()) {
+      mover->forwardSpeed = bonusSpeed;
+      mover->currentMoveSpeed = bonusSpeed;
+    }
+  }
+  if (main != nullptr) {
+    if (engine::Transform* text = main->textRoot.get(); text != nullptr && main->textForwardRoot.get() != nullptr) {
+      text->SetParent(main->textForwardRoot.get(), true);
+      engine::tween::LocalMove(*text, engine::Vector3::zero(), 0.2f);
+      engine::tween::LocalRotate(*text, engine::Vector3::zero(), 0.2f);
+    }
+    engine::tween::LocalRotate(main->transform(), engine::Vector3{20.0f, 0.0f, 0.0f}, 0.5f);
+  }
+  engine::tween::LocalMove(transform(), engine::Vector3::zero(), 0.5f);
+  if (auto* swerve = horizontalSwerveInputController.get()) swerve->SetDisableInput(true);
+  if (auto* cameras = CameraManager()) cameras->ChangeCameraState(CameraStateHelper::Finish);
+}
+
+void Player::OnWin() {
+  if (CollectableStack* main = MainCollectable.get()) {
+    if (engine::Transform* text = main->textRoot.get(); text != nullptr && main->textTopRoot.get() != nullptr) {
+      text->SetParent(main->textTopRoot.get(), true);
+      engine::tween::LocalMove(*text, engine::Vector3::zero(), 0.2f);
+      engine::tween::LocalRotate(*text, engine::Vector3::zero(), 0.2f);
+    }
+  }
+  if (InGame::PlayerHolder* holder = playerHolder.get()) holder->StopMoving();
+  if (auto* swerve = horizontalSwerveInputController.get()) swerve->SetDisableInput(true);
+  Invoke(&Player::DelayWin, 1.0f);
+  if (Level* level = CurrentLevel()) level->OnWinAction.Raise();
+}
+
+void Player::OnLose() {
+  if (InGame::PlayerHolder* holder = playerHolder.get()) holder->StopMoving();
+  if (auto* swerve = horizontalSwerveInputController.get()) swerve->SetDisableInput(true);
+  Invoke(&Player::DelayLose, 1.0f);
+  if (Level* level = CurrentLevel()) level->OnLoseAction.Raise();
+}
+
+void Player::DelayWin() {
+  PlayFx::Win();
+  Managers::UIManager* ui = UIManager();
+  if (ui == nullptr) return;
+  const Level* level = CurrentLevel();
+  ui->SetLevelScoreText(std::to_string(level == nullptr ? 0 : level->Score()));
+  ui->ShowWinCase();
+}
+
+void Player::DelayLose() {
+  PlayFx::Lose();
+  if (Managers::UIManager* ui = UIManager()) ui->ShowFailCase();
+}
+
+void Player::Revive() {
+  for (const engine::Ref<CollectableStack>& tray : CollectedCollectableStacksList) {
+    if (CollectableStack* stack = tray.get()) engine::Destroy(&stack->gameObject());
+  }
+  CollectedCollectableStacksList.clear();
+  for (const engine::Ref<CollectableHolderPoint>& slot : frontCollectableHolderPointsList) {
+    if (CollectableHolderPoint* point = slot.get()) point->SetCollectedCollectable(nullptr);
+  }
+  StunPlayer(15.0f);
+  SpawnPlayer(LastScore, true);
+  if (CollectableStack* main = MainCollectable.get()) main->SetCollider(false);
+  Invoke(&Player::DelayedCollider, 1.0f);
+  GenericSystems::MonetizationSystems::PublisherEvents::KelvorEvent(
+      GenericSystems::MonetizationSystems::GenericEventKeys::Revive, std::nullopt, false);
+  if (CollectableStack* main = MainCollectable.get()) {
+    if (engine::Animator* animator = main->MainAnimator()) animator->SetBool("Run", true);
+  }
+  if (InGame::PlayerHolder* holder = playerHolder.get()) holder->StartMoving();
+  if (Managers::UIManager* ui = UIManager()) {
+    if (engine::GameObject* panel = ui->GameOverPanel()) panel->SetActive(false);
+  }
+  if (auto* swerve = horizontalSwerveInputController.get()) swerve->SetDisableInput(false);
+  OnTotalValueChangedAction.Raise();
+  if (Level* level = CurrentLevel()) level->OnLoseReverseAction.Raise();
+}
+
+void Player::DelayedCollider() {
+  if (CollectableStack* main = MainCollectable.get()) main->SetCollider(true);
+}
+
+// ---- the tray column ----
+
+bool Player::CanEarnCollectableStack() const {
+  return CollectedCollectableStacksList.size() < frontCollectableHolderPointsList.size();
+}
+
+bool Player::EarnCollectableStack(CollectableStack& stack) {
+  const size_t i = CollectedCollectableStacksList.size();
+  if (i >= frontCollectableHolderPointsList.size()) return false;
+  CollectableHolderPoint* slot = frontCollectableHolderPointsList[i].get();
+  if (slot != nullptr) {
+    stack.transform().SetParent(&slot->transform(), false);
+    stack.transform().SetLocalPosition(engine::Vector3::zero());
+  }
+  CollectedCollectableStacksList.emplace_back(stack);
+  ReorderCollectableStacks();
+  BoingAllCollectableStacks();
+  return true;
+}
+
+void Player::ReorderCollectableStacks() {
+  const size_t count = CollectedCollectableStacksList.size();
+  for (size_t i = 0; i < frontCollectableHolderPointsList.size(); ++i) {
+    CollectableHolderPoint* slot = frontCollectableHolderPointsList[i].get();
+    if (slot == nullptr) continue;
+    CollectableStack* tray = i < count ? CollectedCollectableStacksList[i].get() : nullptr;
+    if (tray == nullptr) {
+      // A slot past the column's end keeps no stale tray.
+      if (i >= count) slot->SetCollectedCollectable(nullptr);
+      continue;
+    }
+    slot->SetCollectedCollectable(tray);
+    tray->CollectablePointHolder = slot;
+    if (tray->transform().parent() != &slot->transform()) tray->transform().SetParent(&slot->transform(), false);
+    tray->transform().SetLocalPosition(engine::Vector3::zero());
+  }
+}
+
+void Player::BoingAllCollectableStacks() {
+  const size_t n = CollectedCollectableStacksList.size();
+  size_t k = 0;
+  for (const engine::Ref<CollectableStack>& ref : CollectedCollectableStacksList) {
+    CollectableStack* tray = ref.get();
+    if (tray == nullptr) continue;
+    tray->CurrentBoingDelay = tray->boingDelay * static_cast<float>(n - k - 1);
+    tray->PlayBoing();
+    ++k;
+  }
+}
+
+void Player::LoseCollectableStack(CollectableStack& target, bool destroyFirst, bool canCut, bool cont, bool reorder,
+                                  bool useDeathAnimation, bool finishWin) {
+  if (MainCollectable.get() == &target) {
+    LastScore = target.TotalValue;
+    if (InGame::PlayerHolder* holder = playerHolder.get()) holder->StopMoving();
+    if (finishWin) {
+      OnWin();
+    } else {
+      OnLose();
+    }
+    if (!useDeathAnimation) {
+      target.gameObject().SetActive(false);
+      return;
+    }
+    if (engine::Animator* animator = target.MainAnimator()) animator->SetTrigger("Death");
+    PlayFx::PlayerDeathWallHit();
+    target.transform().SetPosition(target.transform().position() + engine::Vector3{0.0f, 0.0f, 1.0f});
+    return;
+  }
+  auto& list = CollectedCollectableStacksList;
+  if (std::find(list.begin(), list.end(), engine::Ref<CollectableStack>(target)) == list.end()) return;
+  const engine::Ref<CollectableStack> last = list.back();
+  while (true) {
+    if (list.empty()) return;
+    engine::Ref<CollectableStack> taken = canCut ? list.back() : engine::Ref<CollectableStack>(target);
+    list.erase(std::find(list.begin(), list.end(), taken));
+    CollectableStack* tray = taken.get();
+    if (tray == &target) {
+      ReparentToLevel(target);
+      if (destroyFirst && last.get() == &target) target.Kill();
+      break;
+    }
+    if (tray == nullptr) continue;
+    ReparentToLevel(*tray);
+    if (cont) break;
+    tray->Explode();
+    tray->TurnAvailable();
+    tray->OnRemove();
+  }
+  if (auto* haptic = HapticManager()) haptic->GiveFailureHaptic();
+  if (reorder) ReorderCollectableStacks();
+}
+
+void Player::CollectToTotal(CollectableStack& targetStack, bool triggerAll, bool isAdd, bool isEnemy) {
+  if (!triggerAll) {
+    MergeIntoMain(targetStack, isAdd, isEnemy);
+    return;
+  }
+  // Copied: every merge changes the list when its tray lands.
+  const std::vector<engine::Ref<CollectableStack>> trays = CollectedCollectableStacksList;
+  for (const engine::Ref<CollectableStack>& tray : trays) {
+    if (CollectableStack* stack = tray.get(); stack != nullptr && stack != MainCollectable.get()) {
+      MergeIntoMain(*stack, isAdd, isEnemy);
+    }
+  }
+}
+
+void Player::MergeIntoMain(CollectableStack& target, bool isAdd, bool isEnemy) {
+  CollectableStack* first = SlotZeroTray();
+  if (first == nullptr || first == &target || frontCollectableHolderPointsList.empty()) return;
+  target.DisableCollider();
+  target.transform().SetParent(&frontCollectableHolderPointsList[0]->transform(), true);
+  const float d = first->GetHolderDistanceByScale();
+  const float h = jumpPowerCurve.length() > 0 ? jumpPowerCurve.Evaluate(GetTotalValueInverseLerp()) : 1.0f;
+  if (engine::Transform* outer = target.ExternalRoot()) {
+    engine::tween::Scale(*outer, 0.0f, 0.3f).SetEase(engine::Ease::InQuad).SetDelay(0.1f);
+  }
+  engine::Ref<Player> self(this);
+  engine::Ref<CollectableStack> merged(target);
+  engine::Ref<CollectableStack> main(first);
+  engine::tween::LocalJump(target.transform(), engine::Vector3{0.0f, 0.0f, d}, h, 1, 0.5f)
+      .SetEase(engine::Ease::OutQuad)
+      .OnComplete([self, merged, main, isAdd, isEnemy] {
+        Player* player = self.get();
+        CollectableStack* tray = merged.get();
+        CollectableStack* into = main.get();
+        if (player == nullptr || tray == nullptr || into == nullptr) return;
+        if (isAdd) {
+          into->IncreaseTotalValue(tray->TotalValue);
+        } else {
+          into->DecreaseTotalValue(tray->TotalValue);
+        }
+        if (engine::Transform* outer = into->ExternalRoot()) {
+          engine::Ref<engine::Transform> node(outer);
+          engine::tween::ShakeScale(*outer, 0.2f, 0.15f, 10, 5.0f, true).OnComplete([node] {
+            if (engine::Transform* t = node.get()) t->SetLocalScale(engine::Vector3::one());
+          });
+        }
+        tray->RemoveFromPlayerOnInteract(false, false, false, true, false, false, false);
+        if (CollectableStack* mainTray = player->MainCollectable.get()) {
+          if (engine::Animator* animator = mainTray->MainAnimator()) animator->SetTrigger("Collect");
+        }
+        player->ReorderCollectableStacks();
+        if (isEnemy) {
+          PlayFx::LevelUp();
+        } else if (isAdd) {
+          PlayFx::CollectDoorPositive();
+        } else {
+          PlayFx::CollectDoorNegative();
+        }
+        player->OnTotalValueChangedAction.Raise();
+        if (Level* level = player->CurrentLevel()) {
+          level->UpdateByHighestScoreAction.Raise(static_cast<float>(into->TotalValue));
+        }
+      });
+}
+
+}  // namespace Game::Scripts::InGame
