@@ -5,6 +5,7 @@
 #include "game/monetization/AdsManager.h"
 #include "game/monetization/Banner.h"
 #include "game/monetization/ObjectOpenerAdReward.h"
+#include "game/monetization/ReviveController.h"
 #include "game/monetization/SpinController.h"
 #include "game/monetization/TestAdPanel.h"
 
@@ -18,6 +19,7 @@ void RegisterMonetizationComponents(engine::ComponentRegistry& registry) {
   registry.Register<AdTriggerPoint>();
   registry.Register<ObjectOpenerAdReward>();
   registry.Register<SpinController>();
+  registry.Register<ReviveController>();
 }
 
 }  // namespace Game
