@@ -22,18 +22,20 @@ namespace {
 
 using Game::Scripts::Managers::DebugLevelResult;
 using Game::Scripts::Managers::GameManager;
+using Game::Scripts::Managers::LevelManager;
 using KelvorCore::Scripts::Singleton;
 
 // Seconds the bot "plays" a started level before ending it with the debug result.
 constexpr float kPlaySeconds = 2.0f;
 // Seconds between the bot's taps: the fader ignores touches while it covers the screen.
 constexpr float kTapInterval = 1.2f;
-// Seconds after pressing spin before the bot presses next itself: the ad's length and the payout
-// delay, so a wheel whose ad came leads on by itself and one whose ad did not is left.
+// Seconds after pressing spin or revive before the bot presses next or restart itself: the ad's
+// length and the payout delay, so an offer whose ad came leads on by itself.
 constexpr float kSpinWaitSeconds = 8.0f;
 constexpr const char* kNextButton = "Game/UI/WinPanel/Panel/NextButton";
 constexpr const char* kRestartButton = "Game/UI/GameOverPanel/Panel/RestartButton";
 constexpr const char* kSpinButton = "Game/UI/WinPanel/Panel/Spin/ClaimButton";
+constexpr const char* kReviveButton = "Game/UI/GameOverPanel/Panel/ReviveButton";
 
 engine::GameObject* FindInScenes(std::string_view path) {
   const size_t slash = path.find('/');
@@ -78,15 +80,38 @@ void AutoplayBot::Step() {
   const float dt = engine::Time::unscaledDeltaTime();
   _cooldown -= dt;
   GameManager* game = Singleton::Get<GameManager>();
+  if (game == nullptr) return;
+  LevelManager* levels = game->GetLevelManager();
+  const engine::Ref<engine::Object> level(levels != nullptr ? levels->CurrentLevel() : nullptr);
+  if (!level.SameAs(_level)) {
+    _level = level;
+    _revived = false;
+    _spun = false;
+    _levelStartFrame = engine::Time::frameCount();
+  }
+
+  // Every result is reported when its panel appears, also while the bot waits.
+  const bool won = IsShown(kNextButton);
+  const bool resultShown = won || IsShown(kRestartButton);
+  const bool canRevive = !won && !_revived && IsShown(kReviveButton);
+  if (resultShown && !_resultReported) {
+    _resultReported = true;
+    // A revived run ends a second time as the same level.
+    if (!_revived) ++_finished;
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d: %s%s, money %d, frames %lld, time %.1f s", _finished,
+                  won ? "win" : "fail", _revived ? " after a revive" : "", game->GetActiveSaveData().score,
+                  static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
+    _sink(line);
+    _quitPending = _levels > 0 && _finished >= _levels && !canRevive;
+  }
+  if (!resultShown) _resultReported = false;
+
   // Behind a full-screen ad there is nothing to press; headless ads end by themselves.
-  if (game == nullptr || _cooldown > 0 || Game::GenericSystems::MonetizationSystems::GameLauncher::IsGamePaused()) return;
+  if (_cooldown > 0 || Game::GenericSystems::MonetizationSystems::GameLauncher::IsGamePaused()) return;
 
   if (DebugLevelResult::CanFinish()) {
     _playing += dt;
-    if (!_waitingForResult) {
-      _waitingForResult = true;
-      _levelStartFrame = engine::Time::frameCount();
-    }
     if (_result && _playing >= kPlaySeconds) {
       const bool win = *_result == Result::Win;
       DebugLevelResult::Finish(win ? DebugLevelResult::Result::Win : DebugLevelResult::Result::Fail);
@@ -96,22 +121,16 @@ void AutoplayBot::Step() {
   }
   _playing = 0;
 
-  const bool won = IsShown(kNextButton);
-  if (won || IsShown(kRestartButton)) {
-    if (_waitingForResult) {
-      _waitingForResult = false;
-      _spun = false;
-      ++_finished;
-      char line[160];
-      std::snprintf(line, sizeof line, "level %d: %s, money %d, frames %lld, time %.1f s", _finished,
-                    won ? "win" : "fail", game->GetActiveSaveData().score,
-                    static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
-      _sink(line);
-      _quitPending = _levels > 0 && _finished >= _levels;
-    }
-    // A win is worth a spin of the wheel: the ad plays and the payout leads on by itself.
+  if (resultShown) {
+    // A win is worth a spin of the wheel, a loss a revive: the ad plays and the reward leads on
+    // by itself (to the next level, or back into the run).
     if (won && !_spun && TapButton(kSpinButton)) {
       _spun = true;
+      _cooldown = kSpinWaitSeconds;
+      return;
+    }
+    if (canRevive && TapButton(kReviveButton)) {
+      _revived = true;
       _cooldown = kSpinWaitSeconds;
       return;
     }
@@ -119,6 +138,7 @@ void AutoplayBot::Step() {
     if (_quitPending) engine::Application::Quit();
     return;
   }
+  // The last level reported was left by a spin's payout.
   if (_quitPending) {
     engine::Application::Quit();
     return;

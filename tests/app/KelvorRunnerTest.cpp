@@ -135,4 +135,31 @@ TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearErro
       << broken.output;
 }
 
+TEST_F(KelvorRunner, ALostLevelIsRevivedForARewardedAdAndTheRunGoesOnToItsEnd) {
+  fs::create_directories(data);
+  std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
+  // No debug result: the bot does not steer, so the runner falls into the first hole.
+  const GameRun run = Execute("--frames 4000 --levels 1 --ads always-fill --remote-config " +
+                              (data / "debug.json").string() + " --data-dir " + data.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t lost = run.output.find("level 1: fail,");
+  const size_t revived = run.output.find("level 1: fail after a revive,");
+  ASSERT_NE(lost, std::string::npos) << run.output;
+  ASSERT_NE(revived, std::string::npos) << run.output;
+  EXPECT_LT(lost, revived);
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  const size_t failed = analytics.find("\"event\":\"level_failed\",\"level\":1");
+  const size_t watched = analytics.find("\"desc\":\"Rewarded received.\"");
+  const size_t revive = analytics.find("\"event\":\"rw_revive\",\"level\":1");
+  ASSERT_NE(failed, std::string::npos) << analytics;
+  ASSERT_NE(watched, std::string::npos) << analytics;
+  ASSERT_NE(revive, std::string::npos) << analytics;
+  EXPECT_LT(failed, watched);
+  EXPECT_LT(watched, revive);
+  EXPECT_NE(analytics.find("\"event\":\"level_failed\",\"level\":1", revive), std::string::npos)
+      << "the revived run ends again";
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_EQ(save.find("{\"levelNumber\":0,\"levelIndex\":0,\"score\":0,"), 3u) << save;
+}
+
 }  // namespace
