@@ -28,7 +28,9 @@ Sdk::Sdk(const SdkSettings& settings)
     _analyticsFile = std::make_unique<JsonLinesAnalytics>(settings.dataFolder);
     _analytics.Add(*_analyticsFile);
   }
-  _analytics.Add(_recorder);
+  if (settings.keepRecords) _analytics.Add(_recorder);
+  _attribution.KeepRecords(settings.keepRecords);
+  _haptics.KeepRecords(settings.keepRecords);
 }
 
 Sdk::~Sdk() = default;

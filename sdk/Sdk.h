@@ -4,7 +4,8 @@
 // calls it at every frame start, which is when store-review callbacks are delivered and the
 // simulated remote fetch and ad network advance.
 //
-// Analytics go to the data folder's analytics.jsonl and to an in-memory recorder. Remote values
+// Analytics go to the data folder's analytics.jsonl and, unless turned off, to an in-memory
+// recorder. Remote values
 // come from <content>/remote_config.json, overridden by <data folder>/remote_config.json,
 // overridden by the --remote-config file. In the window the app gives the store review a
 // presenter that shows the rating dialog; headless, flows end at once.
@@ -33,6 +34,9 @@ struct SdkSettings {
   std::filesystem::path remoteConfigFile;
   // Seconds of unscaled frame time before remote values count as fetched.
   float remoteFetchDelaySeconds = 0.0f;
+  // The analytics, haptics and attribution recorders keep what they receive, for tests to read.
+  // The game turns this off: kept for a whole session, they would grow with every level.
+  bool keepRecords = true;
   // The simulated ad network (the app reads them from <content>/ads.json).
   AdsSettings ads;
 };
@@ -50,7 +54,8 @@ class Sdk : public engine::EngineService {
   static Sdk* Current();
 
   // The accessors return references that live as long as this object.
-  // Every event sent here reaches both the file (when there is a data folder) and the recorder.
+  // Every event sent here reaches the file (when there is a data folder) and the recorder (when
+  // records are kept).
   PublisherAnalytics& analytics() { return _analytics; }
   RecordingAnalytics& analyticsRecorder() { return _recorder; }
   LayeredRemoteConfig& remoteConfig() { return _remote; }

@@ -173,6 +173,7 @@ bool App::Start() {
     engine::Log::Error("Ads: unknown --ads mode \"" + _options.ads + "\"");
     return false;
   }
+  sdkSettings.keepRecords = false;
   auto& vendor = s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
   // Nobody can close an ad without a window: ads end by themselves after their length.
   vendor.ads().SetClosesByItself(s.render->window() == nullptr);

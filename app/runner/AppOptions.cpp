@@ -1,6 +1,9 @@
 #include "app/runner/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace kelvor::app {
 
@@ -20,12 +23,21 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
   cli.add_option("--screenshot-dir", o.screenshotDir, "Write a PNG every second of game time into this folder");
   int frames = 0;
-  auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  auto* framesOption =
+      cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
   cli.add_option("--replay", o.replay, "Play scripted touches from a JSON file")->check(CLI::ExistingFile);
-  cli.add_option("--speed", o.speed, "Game speed multiplier")->check(CLI::Range(0.05f, 20.0f));
+  // NaN compares false with both bounds, so a plain range check would let it through.
+  const CLI::Validator finite(
+      [](std::string& text) {
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        return end != text.c_str() && *end == 0 && std::isfinite(value) ? std::string() : "Value " + text + " is not a number";
+      },
+      "");
+  cli.add_option("--speed", o.speed, "Game speed multiplier")->check(finite)->check(CLI::Range(0.05f, 20.0f));
   cli.add_option("--event-server", o.eventServer, "HTTPS address of the event server");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play (the default when headless without --replay)");
-  cli.add_option("--levels", o.levels, "With the bot: quit after this many finished levels")->check(CLI::NonNegativeNumber);
+  cli.add_option("--levels", o.levels, "With the bot: quit after this many finished levels")->check(CLI::Range(0, std::numeric_limits<int>::max()));
   cli.add_option("--debug-result", o.debugResult, "End each level the bot started as a win or a fail")
       ->check(CLI::IsMember({"win", "fail"}));
   cli.add_option("--ads", o.ads, "Force the simulated ad network: always-fill, no-fill, skip or fail")

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/Json.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -51,9 +52,21 @@ void Encapsulate(engine::Transform& t, engine::Bounds& bounds, bool& any) {
 }  // namespace
 
 bool BuildSceneViewer(engine::AssetDatabase& database, const std::string& path) {
-  const bool looksLikeScene = path.rfind("scenes/", 0) == 0;
+  // A scene holds "roots", a prefab or level does not. Loading by what the file holds, once,
+  // keeps the errors those of the right loader (a second try as the other kind would bury a
+  // prefab's cycle under "unknown key" errors of the scene loader).
+  engine::DataResult<std::string> text = database.ReadText(path);
+  if (!text) {
+    engine::Log::Error(text.ErrorText());
+    return false;
+  }
+  engine::DataResult<engine::JsonValue> json = engine::ParseJson(text.value(), path);
+  if (!json) {
+    engine::Log::Error(json.ErrorText());
+    return false;
+  }
+  const bool looksLikeScene = json.value().isObject() && json.value().Find("roots") != nullptr;
   auto loaded = looksLikeScene ? database.LoadScene(path) : database.LoadPrefab(path);
-  if (!loaded) loaded = looksLikeScene ? database.LoadPrefab(path) : database.LoadScene(path);
   if (!loaded) {
     engine::Log::Error(loaded.ErrorText());
     return false;

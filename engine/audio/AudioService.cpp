@@ -10,6 +10,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/FileIO.h"
 
 namespace engine {
 
@@ -97,14 +98,13 @@ AudioService::LoadReport AudioService::LoadClips(const std::string& directory) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      report.errors.push_back(file.string() + ": cannot read the file");
+    // A clip is a short description of tones and envelopes, not samples.
+    const ReadResult read = ReadFile(file, {256 * 1024, directory});
+    if (!read.ok()) {
+      report.errors.push_back(read.error);
       continue;
     }
-    auto parsed = AudioClipDesc::Parse(text.str(), file.string(), file.stem().string());
+    auto parsed = AudioClipDesc::Parse(*read.bytes, file.string(), file.stem().string());
     if (!parsed.desc) {
       report.errors.push_back(parsed.error);
       continue;

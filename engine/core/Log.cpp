@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,10 +56,68 @@ void Log::Info(std::string_view message, const Object* context) { Write(LogLevel
 void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
 void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i] (2 to 4 bytes), or 0.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  uint32_t cp = c & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  const bool overlong = (n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+// Messages quote file contents and names; their raw bytes (a byte-order mark, 0xFF, terminal
+// escape codes) must not reach the console or the log file as they are. Each such byte is
+// written as \xNN, the invisible byte-order mark as \uFEFF; line breaks and tabs stay.
+std::string Printable(std::string_view message) {
+  const bool plain = std::all_of(message.begin(), message.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t';
+  });
+  if (plain) return std::string(message);
+  std::string out;
+  out.reserve(message.size() + 16);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (size_t i = 0; i < message.size();) {
+    const auto c = static_cast<unsigned char>(message[i]);
+    if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t') {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      if (const size_t n = Utf8SequenceLength(message, i); n > 0) {
+        if (message.substr(i, n) == "\xEF\xBB\xBF") {
+          out += "\\uFEFF";
+        } else {
+          out.append(message.substr(i, n));
+        }
+        i += n;
+        continue;
+      }
+    }
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& state = State();
   state.counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
-  LogEntry entry{level, std::string(message), context ? context->name() : std::string()};
+  LogEntry entry{level, Printable(message), context ? Printable(context->name()) : std::string()};
   bool echo = state.consoleEnabled.load();
   {
     std::lock_guard lock(state.mutex);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/data/Json.h"
+#include "engine/storage/FileIO.h"
 #include "engine/data/detail/PrefabData.h"
 
 namespace engine {
@@ -141,12 +142,12 @@ DataResult<fs::path> AssetDatabase::Resolve(std::string_view path) const {
 DataResult<std::string> AssetDatabase::ReadText(std::string_view path) const {
   DataResult<fs::path> file = Resolve(path);
   if (!file) return file.problems();
-  std::ifstream in(file.value(), std::ios::binary);
-  if (!in) return Problem(std::string(path), "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Problem(std::string(path), "cannot be read");
-  return text.str();
+  // Levels, prefabs, scenes and tables are text of at most a few hundred kilobytes; a link may
+  // point anywhere inside the content folder, never out of it.
+  constexpr size_t kMaxContentFileBytes = 16 * 1024 * 1024;
+  const ReadResult read = ReadFile(file.value(), {kMaxContentFileBytes, _impl->canonicalRoot});
+  if (!read.ok()) return Problem(std::string(path), "cannot be read (" + read.error + ")");
+  return std::move(*read.bytes);
 }
 
 DataResult<std::shared_ptr<const Prefab>> AssetDatabase::LoadPrefab(std::string_view path) {

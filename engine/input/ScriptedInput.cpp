@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/storage/FileIO.h"
+
 namespace engine {
 namespace {
 
@@ -83,9 +85,15 @@ ScriptedEvent ParseEvent(const json& e, const std::string& path) {
 
 ScriptedInput::LoadResult ScriptedInput::FromJson(std::string_view text, std::string_view source) {
   LoadResult result;
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    result.error = std::string(source) + ": not valid JSON";
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers beyond a double; nlohmann's text names the byte and the token.
+    const std::string what = e.what();
+    const size_t bracket = what.find("] ");
+    result.error = std::string(source) + ": not valid JSON (" +
+                   (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")";
     return result;
   }
   if (!root.is_array()) {
@@ -104,11 +112,11 @@ ScriptedInput::LoadResult ScriptedInput::FromJson(std::string_view text, std::st
 }
 
 ScriptedInput::LoadResult ScriptedInput::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadResult{nullptr, path + ": cannot open the file"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromJson(text.str(), path);
+  // A recorded session of touches: even an hour of play stays well below this.
+  constexpr size_t kMaxReplayBytes = 32 * 1024 * 1024;
+  const ReadResult read = ReadFile(path, {kMaxReplayBytes});
+  if (!read.ok()) return LoadResult{nullptr, read.error};
+  return FromJson(*read.bytes, path);
 }
 
 ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : _events(std::move(events)) {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -110,9 +112,34 @@ WriteResult AtomicWriteFile(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
-ReadResult ReadFile(const fs::path& path) {
+namespace {
+
+// Where the open file really is, links resolved: from the descriptor, so a link swapped after
+// the open cannot fool the check.
+std::optional<fs::path> ResolvedPath(int fd, const fs::path& path) {
+  std::error_code ec;
+  fs::path resolved = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  if (!ec) return resolved;
+  resolved = fs::canonical(path, ec);
+  if (ec) return std::nullopt;
+  return resolved;
+}
+
+bool IsInsideFolder(const fs::path& file, const fs::path& folder) {
+  auto f = file.begin();
+  for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
+    if (d->empty()) continue;  // a trailing separator
+    if (f == file.end() || *f != *d) return false;
+  }
+  return f != file.end();
+}
+
+}  // namespace
+
+ReadResult ReadFile(const fs::path& path, const ReadLimits& limits) {
   ReadResult result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     // ENOTDIR: a folder on the way is missing too (a file stands where it should be).
     result.notFound = errno == ENOENT || errno == ENOTDIR;
@@ -121,12 +148,37 @@ ReadResult ReadFile(const fs::path& path) {
   }
   FileDescriptor file(fd);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    result.error = Failure("cannot read", path, errno);
+    return result;
+  }
+  if (S_ISDIR(info.st_mode)) {
     result.error = Failure("cannot read", path, EISDIR);
     return result;
   }
+  if (!S_ISREG(info.st_mode)) {
+    result.error = "cannot read '" + path.string() + "': not a regular file";
+    return result;
+  }
+  struct stat linkInfo {};
+  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    std::error_code ec;
+    const fs::path folder = limits.allowedFolder.empty() ? fs::absolute(path, ec).parent_path() : limits.allowedFolder;
+    const fs::path allowed = fs::weakly_canonical(folder, ec);
+    const std::optional<fs::path> target = ResolvedPath(fd, path);
+    if (ec || !target || !IsInsideFolder(*target, allowed)) {
+      result.error = "cannot read '" + path.string() + "': a link that leads out of '" + folder.string() + "'";
+      return result;
+    }
+  }
+  const auto tooLarge = [&] {
+    result.error = "cannot read '" + path.string() + "': larger than the " + std::to_string(limits.maxBytes) +
+                   "-byte limit for this file";
+    return result;
+  };
+  if (static_cast<uint64_t>(info.st_size) > limits.maxBytes) return tooLarge();
   std::string bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -136,6 +188,7 @@ ReadResult ReadFile(const fs::path& path) {
       return result;
     }
     if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > limits.maxBytes) return tooLarge();
     bytes.append(buffer, static_cast<size_t>(n));
   }
   result.bytes = std::move(bytes);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -27,8 +28,22 @@ struct ReadResult {
 // must exist. Every file the game writes goes through here.
 WriteResult AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads the whole file at `path` (binary).
-ReadResult ReadFile(const std::filesystem::path& path);
+// What a reader accepts besides the file's existence. The limits per kind of file live next to
+// their readers; the default suits small data files.
+struct ReadLimits {
+  ReadLimits(size_t maxBytes = 4 * 1024 * 1024, std::filesystem::path allowedFolder = {})  // NOLINT
+      : maxBytes(maxBytes), allowedFolder(std::move(allowedFolder)) {}
+  // Larger files are refused with an error naming the limit (they are not data we wrote).
+  size_t maxBytes;
+  // A symbolic link is followed only to a regular file inside this folder; empty: the folder
+  // the path names the file in.
+  std::filesystem::path allowedFolder;
+};
+
+// Reads the whole file at `path` (binary). Only a regular file is read: a folder, a device, a
+// FIFO or a socket is refused without blocking, as is a link out of `limits.allowedFolder` and a
+// file larger than `limits.maxBytes` (also one that grows past it while being read).
+ReadResult ReadFile(const std::filesystem::path& path, const ReadLimits& limits = {});
 
 // Removes temporary files that AtomicWriteFile left next to `path` when a process writing it
 // died before the rename. Files of processes still running are kept. Returns how many it removed.

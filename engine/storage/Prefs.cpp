@@ -19,6 +19,8 @@ using nlohmann::json;
 using StoredValue = std::variant<int32_t, float, std::string>;
 
 constexpr int kFormatVersion = 1;
+// A few switches and ids: far below this; a larger file is not ours.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 // JSON has no NaN or infinity (nlohmann writes them as null), so those floats go as words.
 json FloatToJson(float value) {
@@ -47,7 +49,8 @@ std::string Parse(const std::string& bytes, std::map<std::string, StoredValue, s
   json root;
   try {
     root = json::parse(bytes);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only syntax: a number beyond a double (1e400) is an out-of-range error.
     return e.what();
   }
   if (!root.is_object()) return "the top level is not an object";
@@ -125,7 +128,7 @@ void Prefs::EnsureLoaded() const {
 
 void Prefs::Load() const {
   RemoveStaleTemporaries(_file);
-  const ReadResult read = ReadFile(_file);
+  const ReadResult read = ReadFile(_file, {kMaxFileBytes});
   if (read.notFound) return;
   std::string problem;
   if (!read.ok()) {

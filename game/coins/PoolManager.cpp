@@ -54,8 +54,14 @@ engine::Component& PoolManager::GetObject(std::type_index type) {
 
 void PoolManager::HideObject(std::type_index type, engine::Component& object) {
   PoolObject& pool = FindPool(type);
+  // A copy given back twice would sit twice in the inactive list and be handed to two bursts.
+  const auto same = [&](const engine::Ref<engine::Component>& c) { return c.get() == &object; };
+  if (std::any_of(pool._inactiveObjects.begin(), pool._inactiveObjects.end(), same)) {
+    engine::Log::Warning("PoolManager: " + object.gameObject().name() + " was given back twice; kept once", this);
+    return;
+  }
   AsPoolable(object).Drop();
-  std::erase_if(pool._activeObjects, [&](const engine::Ref<engine::Component>& c) { return c.get() == &object; });
+  std::erase_if(pool._activeObjects, same);
   pool._inactiveObjects.emplace_back(&object);
 }
 

@@ -30,11 +30,13 @@ ordered_json ZoneToJson(const ZoneSaveData& zone) {
 }
 
 // Reads the keys of one JSON object into fields: a key that is present must hold the field's
-// type, a key that is absent leaves the field alone. Keeps the first problem with its pointer.
+// type, a key that is absent leaves the field alone. A value of the wrong type or range leaves
+// the field alone too, and the problem is noted with its pointer: one bad value must not cost
+// the player the rest of the record.
 class ObjectReader {
  public:
-  ObjectReader(const ordered_json& object, std::string pointer, std::string& error)
-      : _object(object), _pointer(std::move(pointer)), _error(error) {}
+  ObjectReader(const ordered_json& object, std::string pointer, std::vector<std::string>& problems)
+      : _object(object), _pointer(std::move(pointer)), _problems(problems) {}
 
   void Int(const char* key, int32_t& field) {
     const ordered_json* value = Find(key);
@@ -68,32 +70,31 @@ class ObjectReader {
     if (value == nullptr) return;
     if (!value->is_array()) return Fail(key, "expected an array");
     std::vector<T> entries;
-    for (size_t i = 0; i < value->size() && _error.empty(); ++i) {
+    for (size_t i = 0; i < value->size(); ++i) {
       const std::string where = _pointer + "/" + key + "/" + std::to_string(i);
       const ordered_json& item = (*value)[i];
       if (!item.is_object()) {
-        _error = where + ": expected an object";
-        return;
+        _problems.push_back(where + ": expected an object");
+        continue;
       }
       T entry;
-      ObjectReader reader(item, where, _error);
+      ObjectReader reader(item, where, _problems);
       readEntry(reader, entry);
       entries.push_back(std::move(entry));
     }
-    if (_error.empty()) field = std::move(entries);
+    field = std::move(entries);
   }
 
  private:
   const ordered_json* Find(const char* key) const {
-    if (!_error.empty()) return nullptr;
     const auto it = _object.find(key);
     return it == _object.end() ? nullptr : &*it;
   }
-  void Fail(const char* key, const char* what) { _error = _pointer + "/" + key + ": " + what; }
+  void Fail(const char* key, const char* what) { _problems.push_back(_pointer + "/" + key + ": " + what); }
 
   const ordered_json& _object;
   std::string _pointer;
-  std::string& _error;
+  std::vector<std::string>& _problems;
 };
 
 void ReadUpgrade(ObjectReader& reader, UpgradeSaveData& entry) {
@@ -162,8 +163,10 @@ std::string ActiveSaveData::ToJson() const {
   return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-std::optional<ActiveSaveData> ActiveSaveData::FromJson(std::string_view text, std::string& error) {
+std::optional<ActiveSaveData> ActiveSaveData::FromJson(std::string_view text, std::string& error,
+                                                       std::vector<std::string>* repaired) {
   error.clear();
+  if (repaired != nullptr) repaired->clear();
   ordered_json root;
   try {
     root = ordered_json::parse(text);
@@ -176,7 +179,8 @@ std::optional<ActiveSaveData> ActiveSaveData::FromJson(std::string_view text, st
     return std::nullopt;
   }
   ActiveSaveData data;
-  ObjectReader reader(root, "", error);
+  std::vector<std::string> problems;
+  ObjectReader reader(root, "", problems);
   reader.Int("levelNumber", data.levelNumber);
   reader.Int("levelIndex", data.levelIndex);
   reader.Int("score", data.score);
@@ -192,7 +196,7 @@ std::optional<ActiveSaveData> ActiveSaveData::FromJson(std::string_view text, st
   reader.Int("lastUpgradeLevelPurchasedLevelIndex", data.lastUpgradeLevelPurchasedLevelIndex);
   reader.Int("incomeLevel", data.incomeLevel);
   reader.Int("valueLevel", data.valueLevel);
-  if (!error.empty()) return std::nullopt;
+  if (repaired != nullptr) *repaired = std::move(problems);
   return data;
 }
 

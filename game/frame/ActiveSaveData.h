@@ -53,10 +53,12 @@ class ActiveSaveData {
   // order, the recent-levels queue left out. Invalid UTF-8 in strings is written as U+FFFD.
   std::string ToJson() const;
   // A record from the file's text, with or without a leading byte-order mark. Keys that are
-  // absent keep their defaults and unknown keys are ignored; a text that is not a JSON object,
-  // or a known key with a value of the wrong type or range, gives nothing and says why in
-  // `error` ("/levelIndex: expected a 32-bit integer").
-  static std::optional<ActiveSaveData> FromJson(std::string_view text, std::string& error);
+  // absent keep their defaults and unknown keys are ignored. A known key with a value of the
+  // wrong type or range keeps its default too (an upgrade or zone entry that is not an object is
+  // dropped), and each such problem goes to `repaired` with its pointer ("/levelIndex: expected
+  // a 32-bit integer"). Only a text that is not a JSON object gives nothing, with why in `error`.
+  static std::optional<ActiveSaveData> FromJson(std::string_view text, std::string& error,
+                                                std::vector<std::string>* repaired = nullptr);
 
   bool operator==(const ActiveSaveData&) const = default;
 };

@@ -60,7 +60,7 @@ class Singleton {
   }
 
   // The registry's instance of T, created with its parameterless constructor and initialized on
-  // the first call. Owned by the registry; the pointer stays valid for the life of the process.
+  // the first call. Owned by the registry; the pointer stays valid until Remove<T>().
   template <class T>
   static T* GetPlainObject() {
     static_assert(TypeExtensions::IsPlainObject<T>());
@@ -100,7 +100,8 @@ class Singleton {
   }
 
   // Forgets the cached instance of T so the next Get<T>() searches or creates anew; does nothing
-  // when T is not cached. A forgotten plain instance stays alive (callers may still hold it).
+  // when T is not cached. A forgotten plain instance is destroyed: pointers to it end here (kept
+  // alive, each remove-and-get cycle would leak one instance for the life of the process).
   template <class T>
   static void Remove() {
     if constexpr (TypeExtensions::IsEngineObject<T>()) {
@@ -125,8 +126,6 @@ class Singleton {
   static std::unordered_map<std::type_index, std::shared_ptr<void>> PureFabricInstances;
   static std::unordered_map<std::type_index, engine::Ref<engine::Object>> EngineObjectInstances;
   static std::unordered_map<std::type_index, std::vector<std::shared_ptr<void>>> InterfaceInstances;
-  // Plain instances forgotten by Remove<T>(), guarded by SyncLockPureFabric.
-  static std::vector<std::shared_ptr<void>> _removedPlainInstances;
 };
 
 }  // namespace KelvorCore::Scripts

@@ -13,9 +13,18 @@ KV_COMPONENT(HorizontalRotateSwerveInputController, "HorizontalRotateSwerveInput
              KV_FIELD(cameraIdleTime), KV_FIELD(targetTransform), KV_PROPERTY(CanRotate, CanRotate, SetCanRotate))
 
 void HorizontalRotateSwerveInputController::Start() {
-  InputManager* input = Singleton::Get<InputManager>();
-  if (input == nullptr) return;
-  _inputManager = input;
+  _inputManager = Singleton::Get<InputManager>();
+  Subscribe();
+}
+
+// Disabling unsubscribes, so enabling again subscribes again: otherwise touch would be lost for
+// good after a deactivate and reactivate.
+void HorizontalRotateSwerveInputController::OnEnable() { Subscribe(); }
+
+void HorizontalRotateSwerveInputController::Subscribe() {
+  InputManager* input = _inputManager.get();
+  if (input == nullptr || _subscribed) return;
+  _subscribed = true;
   engine::Ref<HorizontalRotateSwerveInputController> self(this);
   _start = input->OnStartTouch.Subscribe([self](engine::Object& sender, const TouchEventArgs& args) {
     if (auto* c = self.get()) c->StartTouch(sender, args);
@@ -29,6 +38,7 @@ void HorizontalRotateSwerveInputController::Start() {
 }
 
 void HorizontalRotateSwerveInputController::OnDisable() {
+  _subscribed = false;
   if (InputManager* input = _inputManager.get()) {
     input->OnStartTouch.Unsubscribe(_start);
     input->OnPerformingTouch.Unsubscribe(_perform);

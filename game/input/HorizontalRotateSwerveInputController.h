@@ -48,10 +48,14 @@ class HorizontalRotateSwerveInputController : public engine::Behaviour, public I
 
  protected:
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void Subscribe();
+
   engine::Ref<InputManager> _inputManager;
+  bool _subscribed = false;
   engine::Subscription _start, _perform, _end;
   std::optional<TouchEventArgs> _touchEventArgs;
   bool _disableInput = false;

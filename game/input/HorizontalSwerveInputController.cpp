@@ -15,16 +15,18 @@ KV_COMPONENT(HorizontalSwerveInputController, "HorizontalSwerveInputController",
              KV_FIELD(minDistanceToMove), KV_FIELD(minSwerveDistance), KV_FIELD(xBound), KV_FIELD(hitLayerMask),
              KV_FIELD(targetTransform), KV_FIELD(castRoot), KV_FIELD(checkDistance), KV_FIELD(maxDistWhenWall))
 
+// A negative speed or step would steer away from the finger; the upper bounds are far beyond
+// any feel a designer would tune.
 float HorizontalSwerveInputController::SwerveSpeed() const {
-  return PublisherExtension::GetRemoteFloat(SwerveSpeedKey, swerveSpeed);
+  return PublisherExtension::GetRemoteFloatInRange(SwerveSpeedKey, swerveSpeed, 0.0f, kMaxRemoteValue);
 }
 
 float HorizontalSwerveInputController::MinDistanceToMove() const {
-  return PublisherExtension::GetRemoteFloat(MinDistanceToMoveKey, minDistanceToMove);
+  return PublisherExtension::GetRemoteFloatInRange(MinDistanceToMoveKey, minDistanceToMove, 0.0f, kMaxRemoteValue);
 }
 
 float HorizontalSwerveInputController::MinSwerveDistance() const {
-  return PublisherExtension::GetRemoteFloat(MinSwerveDistanceKey, minSwerveDistance);
+  return PublisherExtension::GetRemoteFloatInRange(MinSwerveDistanceKey, minSwerveDistance, 0.0f, kMaxRemoteValue);
 }
 
 void HorizontalSwerveInputController::Start() {

@@ -27,6 +27,8 @@ class HorizontalSwerveInputController : public engine::Behaviour, public IInputC
   static constexpr std::string_view SwerveSpeedKey = "v1_swerve_speed";
   static constexpr std::string_view MinDistanceToMoveKey = "v1_min_distance_to_move";
   static constexpr std::string_view MinSwerveDistanceKey = "v1_min_swerve_distance";
+  // Remote steering values are held to 0 to this (a warning names the key otherwise).
+  static constexpr float kMaxRemoteValue = 10000.0f;
 
   // Speed factor: one move goes at most fixedDeltaTime x this many world units.
   float swerveSpeed = 0.0f;

@@ -35,6 +35,11 @@ void InputManager::DisableEnhancedTouch() {
   _fingers = nullptr;
 }
 
+// Disabling unsubscribes, so enabling again must subscribe again or touch is lost for good.
+void InputManager::OnEnable() {
+  if (_isInitialized) InitializeAndSubscribeEnhancedTouchEvents();
+}
+
 void InputManager::OnDisable() { DisableEnhancedTouch(); }
 
 void InputManager::OnDestroy() {

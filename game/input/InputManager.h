@@ -62,6 +62,7 @@ class InputManager : public engine::Behaviour, public IInitializable {
   EventHandler<TouchEventArgs> OnPerformingTouch;
 
  protected:
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -15,9 +15,18 @@ void SwipeInputController::RegisterType(engine::ComponentType<SwipeInputControll
 }
 
 void SwipeInputController::Start() {
-  InputManager* input = Singleton::Get<InputManager>();
-  if (input == nullptr) return;
-  _inputManager = input;
+  _inputManager = Singleton::Get<InputManager>();
+  Subscribe();
+}
+
+// Disabling unsubscribes, so enabling again subscribes again: otherwise touch would be lost for
+// good after a deactivate and reactivate.
+void SwipeInputController::OnEnable() { Subscribe(); }
+
+void SwipeInputController::Subscribe() {
+  InputManager* input = _inputManager.get();
+  if (input == nullptr || _subscribed) return;
+  _subscribed = true;
   engine::Ref<SwipeInputController> self(this);
   _start = input->OnStartTouch.Subscribe([self](engine::Object& sender, const TouchEventArgs& args) {
     if (auto* c = self.get()) c->StartTouch(sender, args);
@@ -28,6 +37,7 @@ void SwipeInputController::Start() {
 }
 
 void SwipeInputController::OnDisable() {
+  _subscribed = false;
   if (InputManager* input = _inputManager.get()) {
     input->OnStartTouch.Unsubscribe(_start);
     input->OnEndTouch.Unsubscribe(_end);

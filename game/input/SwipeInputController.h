@@ -43,6 +43,7 @@ class SwipeInputController : public engine::Behaviour, public IInputController {
 
  protected:
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -54,7 +55,10 @@ class SwipeInputController : public engine::Behaviour, public IInputController {
   float _startTime = 0.0f;
   bool _disableInput = false;
   bool _touchStarted = false;
+  void Subscribe();
+
   engine::Ref<InputManager> _inputManager;
+  bool _subscribed = false;
   engine::Subscription _start, _end;
   SwipeType _swipe = SwipeType::Left;
 };

@@ -1,6 +1,10 @@
 #include "game/monetization/PublisherExtension.h"
 
+#include <cmath>
 #include <map>
+#include <set>
+
+#include "engine/core/Log.h"
 
 #include "sdk/Sdk.h"
 #include "sdk/remote/RemoteConfig.h"
@@ -34,6 +38,7 @@ Cache<int64_t>& RemoteLongDict() {
 }
 
 sdk::RemoteConfig* g_testPackage = nullptr;
+std::set<std::string, std::less<>> g_outOfRangeWarned;
 
 sdk::RemoteConfig* Package() {
   if (g_testPackage != nullptr) return g_testPackage;
@@ -77,6 +82,19 @@ bool PublisherExtension::GetRemoteBool(std::string_view key, bool defaultValue) 
                     [&](sdk::RemoteConfig& package) { return package.GetBool(key, defaultValue); });
 }
 
+float PublisherExtension::GetRemoteFloatInRange(std::string_view key, float defaultValue, float minimum,
+                                                float maximum) {
+  const float value = GetRemoteFloat(key, defaultValue);
+  if (value >= minimum && value <= maximum) return value;
+  const float used = std::isnan(value) ? defaultValue : value < minimum ? minimum : maximum;
+  if (g_outOfRangeWarned.emplace(key).second) {
+    engine::Log::Warning("Remote config: \"" + std::string(key) + "\" is " + std::to_string(value) +
+                         ", outside " + std::to_string(minimum) + " to " + std::to_string(maximum) + "; " +
+                         std::to_string(used) + " is used");
+  }
+  return used;
+}
+
 void PublisherExtension::SetRemoteConfigForTests(sdk::RemoteConfig* config) { g_testPackage = config; }
 
 void PublisherExtension::ResetForTests() {
@@ -85,6 +103,7 @@ void PublisherExtension::ResetForTests() {
   RemoteIntDict().clear();
   RemoteBoolDict().clear();
   RemoteLongDict().clear();
+  g_outOfRangeWarned.clear();
   g_testPackage = nullptr;
 }
 

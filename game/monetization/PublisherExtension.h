@@ -23,11 +23,16 @@ class PublisherExtension {
   static int64_t GetRemoteLong(std::string_view key, int64_t defaultValue);
   static bool GetRemoteBool(std::string_view key, bool defaultValue);
 
+  // For numbers the game cannot survive out of range (a delay that never ends, a negative
+  // speed): the remote value clamped to [minimum, maximum] (NaN reads as the default), with one
+  // warning naming the key the first time it is out of range.
+  static float GetRemoteFloatInRange(std::string_view key, float defaultValue, float minimum, float maximum);
+
   // The package asked is the running Sdk's remote configuration. While no Sdk runs, reads answer
   // their default and cache nothing, so the first read after the Sdk starts still asks it.
   // Tests may name another package (not owned; nullptr goes back to the Sdk's).
   static void SetRemoteConfigForTests(sdk::RemoteConfig* config);
-  // Empties the five caches and drops the test package.
+  // Empties the five caches and the warnings given, and drops the test package.
   static void ResetForTests();
 };
 

@@ -56,6 +56,7 @@ void ComManager::Init(std::string_view appID, std::string_view authorizationKey)
   }
   _sendData.player_id = prefs.GetString(idKey, "");
   _initialized = true;
+  _inForeground = true;
 }
 
 void ComManager::OnApplicationFocus(bool hasFocus) {
@@ -65,6 +66,7 @@ void ComManager::OnApplicationFocus(bool hasFocus) {
   }
   // Focus news that arrives before Init has no period to measure.
   if (!_initialized) return;
+  _inForeground = hasFocus;
   if (hasFocus) {
     StartedDatetime = ReportingClock::Now();
     _startedSteady = ReportingClock::SteadyNow();
@@ -73,6 +75,10 @@ void ComManager::OnApplicationFocus(bool hasFocus) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(ReportingClock::SteadyNow() - _startedSteady);
   _sendData.milli_seconds = std::to_string(elapsed.count());
   Send();
+}
+
+void ComManager::OnApplicationQuit() {
+  if (_initialized && _inForeground) OnApplicationFocus(false);
 }
 
 void ComManager::Send() { detail::PostToEventServer(kPath, _authorizationKey, _sendData.ToJson()); }

@@ -28,9 +28,13 @@ class ComManager : public engine::Behaviour {
 
  protected:
   void OnApplicationFocus(bool hasFocus) override;
+  // Quitting while in the foreground (closing the window or the tab, every headless run) ends
+  // the period as losing focus would; otherwise that play time would never be reported.
+  void OnApplicationQuit() override;
 
  private:
   bool _initialized = false;
+  bool _inForeground = false;  // a period is open: focus was gained (or Init ran) and not lost since
   SendData _sendData;
   std::string _appID;
   std::string _authorizationKey;

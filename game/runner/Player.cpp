@@ -205,7 +205,15 @@ void Player::OnBonusStarted() {
   if (auto* cameras = CameraManager()) cameras->ChangeCameraState(CameraStateHelper::Finish);
 }
 
+void Player::LogRunEnd(const char* result) const {
+  const CollectableStack* main = MainCollectable.get();
+  engine::Log::Info(std::string("Player: run ") + result + ", main tray " + std::to_string(main ? main->TotalValue : 0) +
+                        ", longest column " + std::to_string(_longestColumn) + " trays",
+                    this);
+}
+
 void Player::OnWin() {
+  LogRunEnd("won");
   if (CollectableStack* main = MainCollectable.get()) {
     if (engine::Transform* text = main->textRoot.get(); text != nullptr && main->textTopRoot.get() != nullptr) {
       text->SetParent(main->textTopRoot.get(), true);
@@ -220,6 +228,7 @@ void Player::OnWin() {
 }
 
 void Player::OnLose() {
+  LogRunEnd("lost");
   if (InGame::PlayerHolder* holder = playerHolder.get()) holder->StopMoving();
   if (auto* swerve = horizontalSwerveInputController.get()) swerve->SetDisableInput(true);
   Invoke(&Player::DelayLose, 1.0f);
@@ -285,6 +294,7 @@ bool Player::EarnCollectableStack(CollectableStack& stack) {
     stack.transform().SetLocalPosition(engine::Vector3::zero());
   }
   CollectedCollectableStacksList.emplace_back(stack);
+  _longestColumn = std::max(_longestColumn, CollectedCollectableStacksList.size());
   ReorderCollectableStacks();
   BoingAllCollectableStacks();
   return true;

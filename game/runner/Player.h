@@ -175,6 +175,8 @@ class Player : public engine::Behaviour {
  private:
   engine::Routine ApplyValueAfterFrames(engine::Ref<CollectableStack> tray, int32_t value);
   void MergeIntoMain(CollectableStack& target, bool isAdd, bool isEnemy);
+  // One line in the log per finished run, for designers balancing a level.
+  void LogRunEnd(const char* result) const;
   void ReparentToLevel(CollectableStack& tray) const;
   CollectableStack* SlotZeroTray() const;
 
@@ -183,6 +185,7 @@ class Player : public engine::Behaviour {
   engine::Ref<OperatorBase> _lastOperator;
   float _preventOperatorThreshold = 0.3f;
   int32_t _bonusStartMoney = 0;
+  size_t _longestColumn = 0;
 };
 
 }  // namespace Game::Scripts::InGame

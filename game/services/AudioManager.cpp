@@ -148,6 +148,12 @@ engine::Routine AudioManager::KeepContinuousSoundAlive() {
   _keepAliveRunning = false;
 }
 
+void AudioManager::OnDisable() {
+  if (!_keepAliveRunning) return;
+  _keepAliveRunning = false;
+  StopContinuousSound();
+}
+
 void AudioManager::AssignLoopingClipToSource(engine::AudioSource& source, std::string_view clipKey) {
   auto it = SfxClipNameAudioDict.find(clipKey);
   if (it == SfxClipNameAudioDict.end()) {

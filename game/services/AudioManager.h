@@ -77,6 +77,8 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   EventHandler<> OnUIAudioClipStarted;
 
  protected:
+  // Deactivation stops the keep-alive routine before it could mute the loop and clear its flag,
+  // and drops the ads manager's callbacks.
   void OnDisable() override;
 
  private:

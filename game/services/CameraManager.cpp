@@ -150,6 +150,12 @@ float CameraManager::RememberBlendTime() {
   return *_excursionBlendTime;
 }
 
+void CameraManager::OnDisable() {
+  if (!_excursionBlendTime) return;
+  ChangeEaseInOutTime(*_excursionBlendTime);
+  _excursionBlendTime.reset();
+}
+
 void CameraManager::ChangeCameraFollowForAWhile(CameraStateHelper state, engine::Transform* target, float betweenTime,
                                                 float easeInOutTime, CameraStateHelper returnState) {
   StopAllCoroutines();

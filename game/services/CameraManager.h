@@ -112,6 +112,10 @@ class CameraManager : public engine::Behaviour, public IInitializable {
   EventHandler<> OnCameraAtNewState;
   EventHandler<> OnCameraAtOldState;
 
+ protected:
+  // Deactivation stops an excursion before its restore step: the blend time goes back now.
+  void OnDisable() override;
+
  private:
   void EnterCameraState(CameraStateHelper state);
   void Raise(EventHandler<>& notification) { notification.Raise(*this, EventArgs::Empty); }

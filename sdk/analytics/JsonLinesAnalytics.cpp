@@ -59,14 +59,21 @@ bool JsonLinesAnalytics::Open() {
   if (_fd >= 0) return true;
   // O_APPEND: every write lands at the end of the file, whatever else has the file open, so an
   // append can never overwrite an earlier line.
-  const int fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // O_NOFOLLOW and the regular-file check: a link or a FIFO planted in the data folder must not
+  // make the game append to some other file the process may write, or block on a reader.
+  const int fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
     ReportFailure("cannot open", errno);
     return false;
   }
   struct stat st{};
   _startWithNewline = false;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ReportFailure("cannot append to", 0);
+    return false;
+  }
+  if (st.st_size > 0) {
     char last = '\n';
     if (::pread(fd, &last, 1, st.st_size - 1) == 1) _startWithNewline = last != '\n';
   }
@@ -82,7 +89,8 @@ void JsonLinesAnalytics::Close() {
 void JsonLinesAnalytics::ReportFailure(const std::string& what, int error) {
   if (_failureReported) return;
   _failureReported = true;
-  engine::Log::Error("Analytics: " + what + " '" + _path.string() + "': " + std::strerror(error) +
+  const std::string reason = error == 0 ? "not a regular file" : std::strerror(error);
+  engine::Log::Error("Analytics: " + what + " '" + _path.string() + "': " + reason +
                      "; events are not written until it works again");
 }
 

@@ -36,6 +36,7 @@ class JsonLinesAnalytics : public PublisherAnalytics {
  private:
   bool Open();
   void Close();
+  // `error` is an errno value, or 0 for a path that is not a regular file.
   void ReportFailure(const std::string& what, int error);
 
   std::filesystem::path _path;

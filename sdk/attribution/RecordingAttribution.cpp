@@ -20,7 +20,7 @@ void RecordingAttribution::TrackEvent(std::string_view token) {
                        "\" (expected six lower-case letters or digits); event not tracked");
     return;
   }
-  _tokens.emplace_back(token);
+  if (_keep) _tokens.emplace_back(token);
   engine::Log::Info("Attribution: tracked event " + std::string(token));
 }
 

@@ -15,8 +15,11 @@ class RecordingAttribution : public Attribution {
   // Transient: invalidated by the next tracked event.
   const std::vector<std::string>& TrackedTokens() const { return _tokens; }
   void Clear() { _tokens.clear(); }
+  // Off: tokens are only logged (what a long session wants).
+  void KeepRecords(bool keep) { _keep = keep; }
 
  private:
+  bool _keep = true;
   std::vector<std::string> _tokens;
 };
 

@@ -8,7 +8,7 @@
 namespace sdk {
 
 void RecordingHaptics::Play(HapticPreset preset) {
-  _played.push_back(PlayedHaptic{preset, engine::Time::time()});
+  if (_keep) _played.push_back(PlayedHaptic{preset, engine::Time::time()});
   engine::Log::Debug("Haptics: " + std::string(HapticPresetName(preset)));
 }
 

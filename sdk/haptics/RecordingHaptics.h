@@ -20,8 +20,11 @@ class RecordingHaptics : public Haptics {
   // Transient: invalidated by the next Play.
   const std::vector<PlayedHaptic>& Played() const { return _played; }
   void Clear() { _played.clear(); }
+  // Off: presets are only logged (what a long session wants).
+  void KeepRecords(bool keep) { _keep = keep; }
 
  private:
+  bool _keep = true;
   std::vector<PlayedHaptic> _played;
 };
 

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileIO.h"
 
 namespace sdk {
 
@@ -26,20 +25,8 @@ struct LayerValue {
   std::string source;  // the file or layer name, for messages
 };
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = "read error";
-    return std::nullopt;
-  }
-  return std::move(bytes).str();
-}
+// A table of a few dozen keys; a file past this is not a settings file.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 // nlohmann reports the 1-based byte index of the offending character; its own line/column text
 // counts columns from the wrong origin after a newline, so both are worked out here.
@@ -53,11 +40,13 @@ std::string Position(std::string_view text, size_t byte) {
 }
 
 // The reason part of nlohmann's message, without its id and position prefix.
-std::string Reason(const Json::parse_error& e) {
+std::string Reason(const Json::exception& e) {
   const std::string what = e.what();
   const size_t column = what.find("column ");
   const size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  if (colon != std::string::npos) return what.substr(colon + 2);
+  const size_t bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
 std::string Shown(const Json& value) {
@@ -86,21 +75,18 @@ struct LayeredRemoteConfig::Impl {
   bool fetched = false;
 
   void AddFile(const RemoteConfigSource& source) {
-    std::error_code ec;
-    if (!std::filesystem::exists(source.file, ec)) {
+    const engine::ReadResult read = engine::ReadFile(source.file, {kMaxFileBytes});
+    if (read.notFound) {
       if (source.required) {
         engine::Log::Error("Remote config: '" + source.file.string() + "' does not exist; its values are not used");
       }
       return;
     }
-    std::string error;
-    const std::optional<std::string> text = ReadWholeFile(source.file, error);
-    if (!text) {
-      engine::Log::Error("Remote config: '" + source.file.string() + "' cannot be read (" + error +
-                         "); its values are not used");
+    if (!read.ok()) {
+      engine::Log::Error("Remote config: " + read.error + "; its values are not used");
       return;
     }
-    AddLayer(source.file.string(), *text);
+    AddLayer(source.file.string(), *read.bytes);
   }
 
   bool AddLayer(std::string_view sourceName, std::string_view text) {
@@ -110,6 +96,11 @@ struct LayeredRemoteConfig::Impl {
     } catch (const Json::parse_error& e) {
       engine::Log::Error("Remote config: '" + std::string(sourceName) + "' " + Position(text, e.byte) +
                          ": malformed JSON (" + Reason(e) + "); its values are not used");
+      return false;
+    } catch (const Json::exception& e) {
+      // A number beyond a double (1e400) is reported as out of range, not as a syntax error.
+      engine::Log::Error("Remote config: '" + std::string(sourceName) + "': " + Reason(e) +
+                         "; its values are not used");
       return false;
     }
     if (!layer.is_object()) {

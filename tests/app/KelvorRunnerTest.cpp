@@ -32,11 +32,11 @@ struct GameRun {
   std::string output;
 };
 
-GameRun Execute(const std::string& arguments, const fs::path& content = Content(), bool withErrors = false) {
+// With withLog the engine's log (standard error) is part of the output.
+GameRun Execute(const std::string& arguments, bool withLog = false, const fs::path& content = Content()) {
   // Reports go to a closed local port, so no run tries the network.
   const std::string command = Runner().string() + " --headless --content " + content.string() +
-                              " --event-server https://127.0.0.1:9 " + arguments +
-                              (withErrors ? " 2>&1" : " 2>/dev/null");
+                              " --event-server https://127.0.0.1:9 " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   GameRun run{-1, {}};
@@ -91,6 +91,28 @@ TEST_F(KelvorRunner, HeadlessRunPlaysLevelsAndKeepsProgressAcrossRuns) {
   EXPECT_NE(more.find("\"event\":\"level_failed\",\"level\":3"), std::string::npos) << more;
 }
 
+// A recorded player: one finger held from the first touch, steering into the loose trays of the
+// first level (content/tests/runner/replay_level01.json) until the end pit takes the main tray.
+TEST_F(KelvorRunner, AReplayedRunGrowsTheColumnAndEndsThroughTheRunnersOwnLoss) {
+  const std::string replay = (Content() / "tests" / "runner" / "replay_level01.json").string();
+  const GameRun run = Execute("--replay " + replay + " --frames 1400 --data-dir " + data.string(), true);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("notification: OnStartGame"), std::string::npos) << run.output;
+  const size_t lost = run.output.find("Player: run lost, main tray 10, longest column ");
+  ASSERT_NE(lost, std::string::npos) << run.output;
+  const int longest = std::atoi(run.output.c_str() + lost + std::string("Player: run lost, main tray 10, longest column ").size());
+  EXPECT_GE(longest, 15) << "the steering picks up most of the level's trays";
+  EXPECT_NE(run.output.find("notification: OnFailCase"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("0 error(s)"), std::string::npos) << run.output;
+
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"event\":\"level_started\",\"level\":1"), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find("\"event\":\"level_failed\",\"level\":1"), std::string::npos) << analytics;
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_EQ(save.find("{\"levelNumber\":0,\"levelIndex\":0,"), 3u) << "a loss keeps the level: " << save;
+}
+
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--debug-result maybe").status, 0);
   EXPECT_NE(Execute("--frames -3").status, 0);
@@ -117,7 +139,7 @@ TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdThatTheHeadlessNetworkPlaysToT
 }
 
 TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearError) {
-  const GameRun mode = Execute("--frames 10 --ads sometimes", Content(), true);
+  const GameRun mode = Execute("--frames 10 --ads sometimes", true);
   EXPECT_NE(mode.status, 0);
   EXPECT_NE(mode.output.find("sometimes"), std::string::npos) << mode.output;
 
@@ -128,7 +150,7 @@ TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearErro
     if (entry.path().filename() != "ads.json") fs::create_symlink(fs::absolute(entry.path()), content / entry.path().filename());
   }
   std::ofstream(content / "ads.json") << R"({"rewardedFillRate": 2})";
-  const GameRun broken = Execute("--frames 10 --data-dir " + (data / "d").string(), content, true);
+  const GameRun broken = Execute("--frames 10 --data-dir " + (data / "d").string(), true, content);
   EXPECT_NE(broken.status, 0);
   EXPECT_NE(broken.output.find((content / "ads.json").string() + ": /rewardedFillRate: expected a rate from 0 to 1"),
             std::string::npos)

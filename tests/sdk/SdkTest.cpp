@@ -74,3 +74,22 @@ TEST(Sdk, AsAnEngineServiceItIsFoundAndTheFetchFollowsUnscaledFrameTime) {
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(sdk.remoteConfig().GetFloat("mt_delay_first_loading_duration", 1.0f), 0.0f);
 }
+
+// The game turns the recorders off: over a long session they would hold every event, haptic and
+// token sent, for ever. The file still receives every event.
+TEST(Sdk, WithoutRecordsNothingAccumulatesInMemory) {
+  TempFolder data;
+  SdkSettings settings;
+  settings.dataFolder = data.path();
+  settings.keepRecords = false;
+  Sdk sdk(settings);
+  for (int level = 1; level <= 100; ++level) {
+    sdk.analytics().LevelStarted(level);
+    sdk.haptics().Play(sdk::HapticPreset::Success);
+    sdk.attribution().TrackEvent("abc123");
+  }
+  EXPECT_TRUE(sdk.analyticsRecorder().Events().empty());
+  EXPECT_TRUE(sdk.haptics().Played().empty());
+  EXPECT_TRUE(sdk.attribution().TrackedTokens().empty());
+  EXPECT_NE(data.Read("analytics.jsonl").find(R"("level":100)"), std::string::npos);
+}

@@ -311,3 +311,28 @@ TEST(LogCounts, EveryLineIsCountedWhateverTheMinimumLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Messages quote file contents: a byte-order mark, invalid UTF-8 or a terminal escape code from a
+// hostile file must reach the console and the log file escaped, not raw.
+TEST(LogText, RawBytesOfMessagesAreEscapedAndValidTextKept) {
+  engine::LogCapture capture;
+  const struct {
+    std::string message;
+    std::string logged;
+  } cases[] = {
+      {"plain text\nsecond line\tand a tab", "plain text\nsecond line\tand a tab"},
+      {"save: \xEF\xBB\xBF{", "save: \\uFEFF{"},
+      {"last read: '\xFF\xFE'", "last read: '\\xFF\\xFE'"},
+      {"colour \x1B[31mred\r", "colour \\x1B[31mred\\x0D"},
+      {"\xE6\x8C\x91\xE6\x88\x98 \xC3\xA9", "\xE6\x8C\x91\xE6\x88\x98 \xC3\xA9"},
+      {"cut \xE6\x8C", "cut \\xE6\\x8C"},
+  };
+  for (const auto& c : cases) engine::Log::Warning(c.message);
+  const std::vector<std::string> logged = capture.Messages(engine::LogLevel::Warning);
+  ASSERT_EQ(logged.size(), std::size(cases));
+  for (size_t i = 0; i < logged.size(); ++i) EXPECT_EQ(logged[i], cases[i].logged);
+}
+
+}  // namespace

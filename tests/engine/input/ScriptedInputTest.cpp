@@ -48,7 +48,8 @@ TEST(ScriptedInputTest, RejectsBadScriptsNamingThePath) {
 TEST(ScriptedInputTest, MissingFileIsAnError) {
   auto result = ScriptedInput::FromFile("/nonexistent/replay.json");
   EXPECT_EQ(result.input, nullptr);
-  EXPECT_EQ(result.error, "/nonexistent/replay.json: cannot open the file");
+  EXPECT_NE(result.error.find("'/nonexistent/replay.json'"), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find("No such file"), std::string::npos) << result.error;
 }
 
 TEST(ScriptedInputTest, DeliversEventsInTheFrameTheirTimeIsReached) {

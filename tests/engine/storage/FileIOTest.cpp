@@ -117,3 +117,45 @@ TEST(RemoveStaleTemporaries, RemovesOnlyFilesOfDeadWritersOfThatTarget) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderContents(folder.path()), expected);
 }
+
+// A planted file in place of a data file must neither hang the game (a FIFO), exhaust its memory
+// (a device or a huge file) nor lead it to read files elsewhere (a link out of the folder).
+TEST(ReadFile, RefusesWhatIsNotARegularFileOfTheFolder) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  WriteRaw(elsewhere / "secret.txt", "secret");
+  WriteRaw(folder / "real.json", "{}");
+  WriteRaw(folder / "big.json", std::string(2000, ' '));
+  ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder / "zero.json");
+  fs::create_symlink(elsewhere / "secret.txt", folder / "outside.json");
+  fs::create_symlink("real.json", folder / "inside.json");
+
+  const struct {
+    const char* name;
+    const char* error;  // empty: readable
+  } cases[] = {
+      {"fifo.json", "not a regular file"},
+      {"zero.json", "not a regular file"},
+      {"outside.json", "a link that leads out of"},
+      {"big.json", "larger than the 1000-byte limit"},
+      {"inside.json", ""},
+      {"real.json", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult read = ReadFile(folder / c.name, {1000});
+    if (*c.error == 0) {
+      ASSERT_TRUE(read.ok()) << read.error;
+      EXPECT_EQ(*read.bytes, "{}");
+    } else {
+      EXPECT_FALSE(read.ok());
+      EXPECT_FALSE(read.notFound);
+      EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+    }
+  }
+  // The same link is fine when the reader allows the folder it leads into.
+  const ReadResult allowed = ReadFile(folder / "outside.json", {1000, elsewhere.path()});
+  ASSERT_TRUE(allowed.ok()) << allowed.error;
+  EXPECT_EQ(*allowed.bytes, "secret");
+}

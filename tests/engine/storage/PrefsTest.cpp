@@ -122,6 +122,7 @@ TEST(Prefs, UnreadableFileIsMovedAsideAndReported) {
       {"int too large", R"({"version": 1, "values": {"coins": {"int": 2147483648}}})"},
       {"float not a number", R"({"version": 1, "values": {"volume": {"float": "loud"}}})"},
       {"string not a string", R"({"version": 1, "values": {"name": {"string": 5}}})"},
+      {"a number beyond a double", R"({"version": 1, "values": {"coins": {"int": 3}, "volume": {"float": 1e400}}})"},
       {"a folder in the way", ""},
   };
   for (const auto& c : cases) {

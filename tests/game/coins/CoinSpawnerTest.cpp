@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/coins/Coin.h"
@@ -130,6 +132,25 @@ TEST_F(CoinSpawnerTest, OnlyTheFirstPoolOfATypeIsUsedAndUnknownTypesAreRefused) 
   EXPECT_EQ(pool->poolObjectList[0].ActiveObjects().size(), 5u);
   EXPECT_TRUE(pool->poolObjectList[1].ActiveObjects().empty());
   EXPECT_THROW(pool->GetObject<CoinSpawner>(), engine::ArgumentException);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy given back twice must not sit twice in the pool: two later requests would get the same
+// coin and two bursts would fight over it.
+TEST_F(CoinSpawnerTest, ACopyGivenBackTwiceIsHandedOutOnlyOnce) {
+  Coin& coin = pool->GetObject<Coin>();
+  pool->HideObject(coin);
+  engine::LogCapture capture;
+  pool->HideObject(coin);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "given back twice"));
+  EXPECT_EQ(Inactive(), 3u);
+  std::vector<Coin*> taken;
+  for (int i = 0; i < 3; ++i) taken.push_back(&pool->GetObject<Coin>());
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(std::unique(taken.begin(), taken.end()), taken.end());
 }
 
 }  // namespace

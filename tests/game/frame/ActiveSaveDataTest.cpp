@@ -75,15 +75,7 @@ TEST(ActiveSaveData, TextsThatAreNotARecordAreRefusedWithTheReason) {
       {"\xEF\xBB\xBF", "parse error"},
       {R"({"levelNumber":1)", "parse error"},
       {"[1,2]", "the top level is not an object"},
-      {R"({"levelNumber":"3"})", "/levelNumber: expected a 32-bit integer"},
-      {R"({"score":2147483648})", "/score: expected a 32-bit integer"},
-      {R"({"score":-2147483649})", "/score: expected a 32-bit integer"},
-      {R"({"levelIndex":1.5})", "/levelIndex: expected a 32-bit integer"},
-      {R"({"isRandom":1})", "/isRandom: expected true or false"},
-      {R"({"allUpgradeSaveDataList":{}})", "/allUpgradeSaveDataList: expected an array"},
-      {R"({"allUpgradeSaveDataList":[{"upgradeKeyName":"a"},{"upgradeLevel":true}]})",
-       "/allUpgradeSaveDataList/1/upgradeLevel: expected a 32-bit integer"},
-      {R"({"zoneSaveDataList":[3]})", "/zoneSaveDataList/0: expected an object"},
+      {R"({"score":1e400})", "number overflow"},
       {"{\"zoneSaveDataList\":[{\"ID\":\"\xff\"}]}", "parse error"},
   };
   for (const auto& c : cases) {
@@ -93,6 +85,54 @@ TEST(ActiveSaveData, TextsThatAreNotARecordAreRefusedWithTheReason) {
   }
   std::string error;
   EXPECT_TRUE(ActiveSaveData::FromJson(R"({"score":-2147483648,"levelIndex":2147483647})", error)) << error;
+}
+
+// One value of the wrong type or range must not cost the player the whole record: that field
+// keeps its default, every other field is read, and the problem is reported with its pointer.
+TEST(ActiveSaveData, ABadValueFallsBackToItsDefaultAndKeepsTheRest) {
+  const std::string good = R"("levelNumber":7,"levelIndex":6,"highScore":90)";
+  const struct {
+    std::string bad;
+    const char* problem;
+  } cases[] = {
+      {R"("score":100.0)", "/score: expected a 32-bit integer"},
+      {R"("score":null)", "/score: expected a 32-bit integer"},
+      {R"("score":2147483648)", "/score: expected a 32-bit integer"},
+      {R"("score":-2147483649)", "/score: expected a 32-bit integer"},
+      {R"("score":"3")", "/score: expected a 32-bit integer"},
+      {R"("isRandom":1)", "/isRandom: expected true or false"},
+      {R"("allUpgradeSaveDataList":{})", "/allUpgradeSaveDataList: expected an array"},
+      {R"("allUpgradeSaveDataList":[{"upgradeKeyName":"a","upgradeLevel":2},{"upgradeKeyName":"b","upgradeLevel":true}])",
+       "/allUpgradeSaveDataList/1/upgradeLevel: expected a 32-bit integer"},
+      {R"("allUpgradeSaveDataList":[{"upgradeKeyName":"a","upgradeLevel":2},3])", "/allUpgradeSaveDataList/1: expected an object"},
+      {R"("zoneSaveDataList":[3])", "/zoneSaveDataList/0: expected an object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bad);
+    std::string error;
+    std::vector<std::string> repaired;
+    const std::optional<ActiveSaveData> data = ActiveSaveData::FromJson("{" + good + "," + c.bad + "}", error, &repaired);
+    ASSERT_TRUE(data.has_value()) << error;
+    EXPECT_EQ(data->levelNumber, 7);
+    EXPECT_EQ(data->levelIndex, 6);
+    EXPECT_EQ(data->highScore, 90);
+    EXPECT_EQ(data->score, 0);
+    EXPECT_FALSE(data->isRandom);
+    EXPECT_EQ(repaired, std::vector<std::string>{c.problem});
+  }
+  // The good entries of a list stay, a bad value inside an entry falls back alone.
+  std::string error;
+  std::vector<std::string> repaired;
+  const auto data = ActiveSaveData::FromJson(
+      R"({"allUpgradeSaveDataList":[{"upgradeKeyName":"a","upgradeLevel":2},7,{"upgradeKeyName":"b","upgradeLevel":1.5,"upgradePurchaseCount":3}]})",
+      error, &repaired);
+  ASSERT_TRUE(data.has_value());
+  ASSERT_EQ(data->allUpgradeSaveDataList.size(), 2u);
+  EXPECT_EQ(data->allUpgradeSaveDataList[0].upgradeLevel, 2);
+  EXPECT_EQ(data->allUpgradeSaveDataList[1].upgradeKeyName, "b");
+  EXPECT_EQ(data->allUpgradeSaveDataList[1].upgradeLevel, 0);
+  EXPECT_EQ(data->allUpgradeSaveDataList[1].upgradePurchaseCount, 3);
+  EXPECT_EQ(repaired.size(), 2u);
 }
 
 TEST(ActiveSaveData, SetUpgradeReplacesAnEntryByKeyAndMovesItToTheEnd) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,7 +87,7 @@ TEST_F(LocalDiskSaveManagerTest, AnUnusableSaveIsKeptAsideWithItsBytesBeforeFres
       {"truncated", kBom + R"({"levelNumber":7,"levelIn)"},
       {"empty", ""},
       {"not an object", "[]"},
-      {"wrong type", R"({"levelNumber":"seven"})"},
+      {"a number beyond a double", R"({"levelNumber":1e400})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +105,46 @@ TEST_F(LocalDiskSaveManagerTest, AnUnusableSaveIsKeptAsideWithItsBytesBeforeFres
     EXPECT_EQ(folder.Read("SaveFile.kelvor"), kBom + kFreshRecord);
     EXPECT_EQ(folder.Read(aside[0].filename().string()), c.bytes);
   }
+}
+
+TEST_F(LocalDiskSaveManagerTest, ABadValueCostsOnlyThatValueAndTheOriginalIsKeptAside) {
+  const std::string bytes = kBom + R"({"levelNumber":7,"levelIndex":6,"score":100.0})";
+  folder.Write("SaveFile.kelvor", bytes);
+  LogCapture capture;
+  const std::optional<ActiveSaveData> data = manager.Load();
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->levelNumber, 7);
+  EXPECT_EQ(data->levelIndex, 6);
+  EXPECT_EQ(data->score, 0);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "/score: expected a 32-bit integer; the default is used"));
+  const std::vector<fs::path> aside = Aside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(folder.Read(aside[0].filename().string()), bytes);
+  EXPECT_EQ(folder.Read("SaveFile.kelvor"), bytes);
+}
+
+// Interrupted writes leave ".SaveFile.kelvor.tmp-<pid>-<n>" behind; the next start clears those
+// of processes that are gone.
+TEST_F(LocalDiskSaveManagerTest, LoadingRemovesTemporariesOfInterruptedWrites) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  const std::string stale = ".SaveFile.kelvor.tmp-" + std::to_string(pid) + "-0";
+  folder.Write(stale, "half a save");
+  manager.Save(ActiveSaveData{});
+  EXPECT_TRUE(manager.Load().has_value());
+  EXPECT_FALSE(fs::exists(folder / stale));
+}
+
+// A planted device or FIFO in place of the save neither exhausts memory nor hangs the start.
+TEST_F(LocalDiskSaveManagerTest, ASaveThatIsNotARegularFileIsRefusedAtOnce) {
+  fs::create_symlink("/dev/zero", folder / "SaveFile.kelvor");
+  LogCapture capture;
+  EXPECT_FALSE(manager.Load().has_value());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not a regular file"));
+  for (const fs::path& old : Aside()) fs::remove(old);
+  ASSERT_EQ(::mkfifo((folder / "SaveFile.kelvor").c_str(), 0600), 0);
+  EXPECT_FALSE(manager.Load().has_value());
 }
 
 TEST_F(LocalDiskSaveManagerTest, TwoCorruptSavesInOneSecondAreBothKept) {

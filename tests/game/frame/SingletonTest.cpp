@@ -35,8 +35,10 @@ class UninitializedComponent : public engine::Behaviour {};
 class PlainService : public IInitializable {
  public:
   PlainService() { ++constructed; }
+  ~PlainService() { ++destroyed; }
   void Initialize() override { ++initializeCount; }
   static inline int constructed = 0;
+  static inline int destroyed = 0;
   int initializeCount = 0;
   std::string payload = "alive";
 };
@@ -132,6 +134,7 @@ class SingletonTest : public ::testing::Test {
     Singleton::ResetForTests();
     g_initialized.clear();
     PlainService::constructed = 0;
+    PlainService::destroyed = 0;
   }
   void TearDown() override { Singleton::ResetForTests(); }
 
@@ -194,16 +197,23 @@ TEST_F(SingletonTest, PlainClassIsCreatedAndInitializedOnce) {
   EXPECT_EQ(first->initializeCount, 1);
 }
 
-TEST_F(SingletonTest, RemovedPlainInstanceIsReplacedButStaysUsableForItsHolders) {
-  PlainService* old = Singleton::Get<PlainService>();
+// Removing and asking again, over and over, must not pile up instances for the life of the
+// process: a removed instance is destroyed.
+TEST_F(SingletonTest, RemovedPlainInstanceIsDestroyedAndReplaced) {
+  const int destroyedBefore = PlainService::destroyed;
+  Singleton::Get<PlainService>();
   Singleton::Remove<PlainService>();
   Singleton::Remove<PlainService>();  // not cached any more: nothing happens
+  EXPECT_EQ(PlainService::destroyed, destroyedBefore + 1);
 
   PlainService* fresh = Singleton::Get<PlainService>();
-  EXPECT_NE(fresh, old);
   EXPECT_EQ(PlainService::constructed, 2);
   EXPECT_EQ(fresh->initializeCount, 1);
-  EXPECT_EQ(old->payload, "alive");
+  for (int i = 0; i < 100; ++i) {
+    Singleton::Remove<PlainService>();
+    Singleton::Get<PlainService>();
+  }
+  EXPECT_EQ(PlainService::constructed - PlainService::destroyed, 1) << "only the cached instance is alive";
 }
 
 TEST_F(SingletonTest, ImplementationsComeInTableOrderInitializedOnceAndAreTheSameOnEveryCall) {

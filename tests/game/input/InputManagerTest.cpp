@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/input/BasicInputManager.h"
+#include "game/input/HorizontalRotateSwerveInputController.h"
+#include "game/input/SwipeInputController.h"
 #include "game/input/InputManager.h"
 #include "support/GameTestContext.h"
 
@@ -167,6 +170,53 @@ TEST_F(InputManagerTest, ActionPathWithoutItsMapsStaysOffAndSaysWhy) {
   input.InitializeAndSubscribeInputActionEvents();
   EXPECT_EQ(input.GetTouchControls(), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no input action asset is set"));
+}
+
+}  // namespace
+
+namespace {
+
+using KelvorCore::Scripts::HorizontalRotateSwerveInputController;
+using KelvorCore::Scripts::SwipeInputController;
+using KelvorCore::Scripts::SwipeType;
+
+// Disabling unsubscribes from touch; enabling again must subscribe again, or a deactivate and
+// reactivate (a popup's hidden root, a level reload) silences touch for good.
+TEST_F(InputManagerTest, TouchComesBackAfterADeactivateAndReactivate) {
+  engine::GameObject& target = engine::GameObject::Create("Target");
+  target.transform().SetEulerAngles({0, 45, 0});
+  engine::GameObject& controllers = engine::GameObject::Create("Controllers");
+  auto& swipe = controllers.AddComponent<SwipeInputController>();
+  auto& rotate = controllers.AddComponent<HorizontalRotateSwerveInputController>();
+  rotate.minSwerveDistance = 2.0f;
+  rotate.swerveSpeed = 10.0f;
+  rotate.targetTransform = &target.transform();
+  rotate.leftYAngle = 10.0f;
+  rotate.rightYAngle = 80.0f;
+  context.Step();  // the controllers' Start subscribes
+
+  object.SetActive(false);
+  controllers.SetActive(false);
+  context.Step();
+  object.SetActive(true);
+  controllers.SetActive(true);
+  context.Step();
+
+  seen.clear();
+  context.TouchDown(0, {600, 900});
+  context.Step();
+  context.TouchMove(0, {620, 900});
+  context.Step();
+  context.TouchMove(0, {660, 900});
+  context.Step();
+  context.TouchMove(0, {700, 900});
+  context.Step();
+  context.TouchUp(0, {700, 900});
+  context.Step();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "start 600"), seen.end()) << ::testing::PrintToString(seen);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "end 700"), seen.end()) << ::testing::PrintToString(seen);
+  EXPECT_GT(target.transform().eulerAngles().y, 45.5f) << "the rotate controller hears moves again";
+  EXPECT_EQ(swipe.Swipe(), SwipeType::Right) << "the swipe controller hears the touch again";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -186,4 +187,20 @@ TEST_F(PublisherExtensionTest, TheShippedRemoteValuesAreTheDefaults) {
   EXPECT_EQ(shipped.GetFloat(M::InterAdTriggerInstantPlayThreshold, -99.0f), D::InterAdTriggerInstantPlayThreshold);
   EXPECT_EQ(shipped.GetBool(M::EnableAdTriggerPoints, !D::EnableAdTriggerPoints), D::EnableAdTriggerPoints);
   EXPECT_EQ(capture.Count(LogLevel::Warning), 0u) << "a shipped value has the wrong type";
+}
+
+// A remote delay of 1e30 s kept the loading screen up for ever; a negative speed steers away from
+// the finger. Such values are held to the range, with one warning that names the key.
+TEST_F(PublisherExtensionTest, ANumberOutOfItsRangeIsClampedWithOneWarningNamingTheKey) {
+  CountingRemote remote(R"({"mt_delay_first_loading_duration": 1e30, "v1_swerve_speed": -5, "ok": 2.5})");
+  PublisherExtension::SetRemoteConfigForTests(&remote);
+  LogCapture capture;
+  EXPECT_EQ(PublisherExtension::GetRemoteFloatInRange("mt_delay_first_loading_duration", 1.0f, 0.0f, 10.0f), 10.0f);
+  EXPECT_EQ(PublisherExtension::GetRemoteFloatInRange("mt_delay_first_loading_duration", 1.0f, 0.0f, 10.0f), 10.0f);
+  EXPECT_EQ(PublisherExtension::GetRemoteFloatInRange("v1_swerve_speed", 1.0f, 0.0f, 100.0f), 0.0f);
+  EXPECT_EQ(PublisherExtension::GetRemoteFloatInRange("ok", 1.0f, 0.0f, 10.0f), 2.5f);
+  const std::vector<std::string> warnings = capture.Messages(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"mt_delay_first_loading_duration\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"v1_swerve_speed\""), std::string::npos) << warnings[1];
 }

@@ -78,3 +78,20 @@ TEST_F(ComManagerTest, FocusNewsBeforeInitIsIgnored) {
   ctx.engine.SendApplicationFocus(false);
   EXPECT_TRUE(ctx.Requests().empty());
 }
+
+// Closing the window or the tab, and every headless run, ends with a quit while focused: that
+// period is reported as if focus were lost, once.
+TEST_F(ComManagerTest, QuittingWhileFocusedReportsTheOpenPeriodOnce) {
+  Create();
+  ReporterContext::Advance(2s);
+  ctx.engine.SendApplicationQuit();
+  ASSERT_EQ(ctx.Requests().size(), 1u);
+  EXPECT_EQ(ctx.Requests()[0].body, Body("2000"));
+
+  // Focus lost before the quit: that report was sent already, the quit adds none.
+  Create();
+  ctx.engine.SendApplicationFocus(false);
+  const size_t sent = ctx.Requests().size();
+  ctx.engine.SendApplicationQuit();
+  EXPECT_EQ(ctx.Requests().size(), sent);
+}

@@ -74,6 +74,8 @@ TEST(KelvorPlatformSettings, BadValuesAreReportedAndLeftOutWithoutQuotingThem) {
        "https://events.example"},
       {"malformed", R"({"eventServer": )", "", "parse error", LogLevel::Error, "https://events.example"},
       {"not an object", "[]", "", "expected a JSON object", LogLevel::Error, "https://events.example"},
+      {"number beyond a double", R"({"eventServer": "https://x.example", "n": 1e400})", "", "number overflow",
+       LogLevel::Error, "https://events.example"},
       {"command line", nullptr, "ftp://events.example", "--event-server: expected an https:// address",
        LogLevel::Error, "https://events.example"},
   };
@@ -113,4 +115,45 @@ TEST(KelvorPlatformSettings, TheShippedFileNamesAnHttpsServer) {
   EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0u) << "set KV_SOURCE_DIR";
   EXPECT_EQ(settings.eventServer.rfind("https://", 0), 0u);
   EXPECT_FALSE(settings.appId.empty());
+}
+
+// The address is parsed, not pattern-matched: credentials would be logged and sent, a host behind
+// '@' would receive the key, a query or fragment would swallow the reporters' paths, and a huge
+// address would be copied into every request. None of the refusals quotes the address.
+TEST(KelvorPlatformSettings, TheServerAddressIsParsedAndOnlyAPlainHttpsAddressAccepted) {
+  const struct {
+    std::string address;
+    const char* result;  // the normalized address, or the refusal
+  } cases[] = {
+      {"https://events.example", "https://events.example"},
+      {"HTTPS://Events.Example:8443/v2/", "https://events.example:8443/v2"},
+      {"https://127.0.0.1:9", "https://127.0.0.1:9"},
+      {"https://[::1]:4433/api", "https://[::1]:4433/api"},
+      {"https://user:pw-secret@events.example", "must not hold a user name or password"},
+      {"https://127.0.0.1:9@other.host", "must not hold a user name or password"},
+      {"https://events.example/api?pw-secret=1", "must not hold a query or a fragment"},
+      {"https://events.example#pw-secret", "must not hold a query or a fragment"},
+      {"https://events.example:0", "no valid port"},
+      {"https://events.example:65536", "no valid port"},
+      {"https://events.example:pw-secret", "no valid port"},
+      {"https://ev\\ents.example", "no valid host"},
+      {"https://[::1", "no valid host"},
+      {"https://events.example/a\\b", "characters an address cannot"},
+      {"https://events.example/" + std::string(3000, 'a') + "pw-secret", "longer than 2048 characters"},
+      {"https://events.example/\xC3\xA9", "spaces or control characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.substr(0, 60));
+    LogCapture capture;
+    const KelvorPlatformSettings settings = KelvorPlatformSettings::Load({{}, {}, c.address});
+    if (std::string(c.result).rfind("https://", 0) == 0) {
+      EXPECT_EQ(settings.eventServer, c.result);
+      EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    } else {
+      EXPECT_EQ(settings.eventServer, "");
+      EXPECT_TRUE(capture.Contains(LogLevel::Error, c.result));
+      EXPECT_FALSE(AnyLineContains(capture, "pw-secret"));
+      EXPECT_FALSE(AnyLineContains(capture, "other.host"));
+    }
+  }
 }

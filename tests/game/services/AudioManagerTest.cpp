@@ -143,3 +143,23 @@ TEST_F(AudioManagerTest, LoopingClipsAreAssignedMuted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deactivated while the loop is kept alive, the routine stops before it mutes the loop and clears
+// its flag: the loop must not stay audible for ever, and later calls must start a new routine.
+TEST_F(AudioManagerTest, ADeactivationMidLoopNeitherLeavesItAudibleNorStopsLaterKeepAlives) {
+  loop.clip = audio.FindSfxClip("SFX_Win");
+  loop.loop = true;
+  audio.PlayContinuousSound();
+  context.StepSeconds(0.05f);
+  object.SetActive(false);
+  EXPECT_TRUE(loop.mute);
+  object.SetActive(true);
+  audio.PlayContinuousSound();
+  EXPECT_FALSE(loop.mute);
+  context.StepSeconds(0.3f);
+  EXPECT_TRUE(loop.mute) << "a new keep-alive routine ran and ended";
+}
+
+}  // namespace

@@ -127,6 +127,22 @@ TEST_F(CameraManagerTest, AnExcursionStartedDuringAnotherCancelsItAndRestoresThe
   EXPECT_EQ(manager->CurrentCameraState(), State::Game);
 }
 
+// Deactivated mid-excursion, the routine never reaches its restore step; the blend time must not
+// stay at the excursion's for the rest of the game.
+TEST_F(CameraManagerTest, ADeactivationMidExcursionRestoresTheBlendTime) {
+  GameObject& gate = GameObject::Create("Gate");
+  manager->ChangeCameraAimForAWhile(State::Special1, &gate.transform(), 2.0f, 1.0f, State::Game);
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(manager->EaseInOutTime(), 1.0f);
+  manager->gameObject().SetActive(false);
+  manager->gameObject().SetActive(true);
+  EXPECT_FLOAT_EQ(manager->EaseInOutTime(), 0.5f);
+  // The next excursion remembers the restored time, not the interrupted one's.
+  manager->ChangeCameraAimForAWhile(State::Special1, &gate.transform(), 0.2f, 0.2f, State::Game);
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(manager->EaseInOutTime(), 0.5f);
+}
+
 TEST_F(CameraManagerTest, TheTwoStepSequenceFramesBothTargetsInTime) {
   Record();
   GameObject& first = GameObject::Create("First");

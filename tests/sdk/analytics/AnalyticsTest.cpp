@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -175,4 +177,21 @@ TEST(PublisherAnalytics, FanOutReachesEveryBackendAndANamelessEventNone) {
   EXPECT_EQ(first.Events(), expected);
   EXPECT_EQ(second.Events(), expected);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Analytics: a custom event needs a name"));
+}
+
+// A link or a FIFO planted as analytics.jsonl must not make the game write elsewhere or block.
+TEST(JsonLinesAnalytics, NeverAppendsThroughALinkOrToAFifo) {
+  TempFolder folder;
+  TempFolder victim;
+  victim.Write("victim.txt", "untouched");
+  TempFolder fifoFolder;
+  std::filesystem::create_symlink(victim / "victim.txt", folder / "analytics.jsonl");
+  ASSERT_EQ(::mkfifo((fifoFolder / "analytics.jsonl").c_str(), 0600), 0);
+  for (const TempFolder* data : {&folder, &fifoFolder}) {
+    LogCapture capture;
+    JsonLinesAnalytics analytics(data->path(), FixedClock());
+    analytics.LevelStarted(1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  }
+  EXPECT_EQ(victim.Read("victim.txt"), "untouched");
 }

@@ -131,6 +131,20 @@ TEST(LayeredRemoteConfig, AMalformedFileIsNamedWithLineAndColumnAndIgnored) {
                            "' must hold one JSON object of key to value; its values are not used");
 }
 
+// A number beyond a double is an out-of-range error, not a syntax error: it too must leave the
+// whole layer out instead of ending the process.
+TEST(LayeredRemoteConfig, ANumberBeyondADoubleLeavesTheLayerOut) {
+  TempFolder folder;
+  folder.Write("content.json", R"({"a": 1, "b": 1})");
+  folder.Write("override.json", R"({"a": 2, "b": 1e400})");
+  LogCapture capture;
+  LayeredRemoteConfig remote({{folder / "content.json"}, {folder / "override.json"}});
+  EXPECT_EQ(remote.GetInt("a", 0), 1);
+  EXPECT_EQ(capture.Messages(LogLevel::Error),
+            std::vector<std::string>{"Remote config: '" + (folder / "override.json").string() +
+                                     "': number overflow parsing '1e400'; its values are not used"});
+}
+
 TEST(LayeredRemoteConfig, PositionsOfMalformedTextCountFromOne) {
   struct Case {
     std::string text;
