@@ -149,6 +149,8 @@ engine::Routine AudioManager::KeepContinuousSoundAlive() {
 }
 
 void AudioManager::OnDisable() {
+  for (auto& undo : _adSubscriptions) undo();
+  _adSubscriptions.clear();
   if (!_keepAliveRunning) return;
   _keepAliveRunning = false;
   StopContinuousSound();
@@ -186,11 +188,6 @@ void AudioManager::StopAndPlayAllAudioSources(bool isTrue) {
     loop->mute = true;
     loop->loop = true;
   }
-}
-
-void AudioManager::OnDisable() {
-  for (auto& undo : _adSubscriptions) undo();
-  _adSubscriptions.clear();
 }
 
 void AudioManager::OnAdStart() {
