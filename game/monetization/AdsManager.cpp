@@ -226,11 +226,15 @@ void AdsManager::FullScreenOpened() {
   _cachedTimeScale = engine::Time::timeScale();
   engine::Time::SetTimeScale(0.0f);
   GameLauncher::SetGameStatus(true);
+  engine::Log::Info("AdsManager: a full-screen ad opened; the game stops (time scale 0)");
 }
 
 void AdsManager::FullScreenClosed() {
   engine::Time::SetTimeScale(_cachedTimeScale);
   GameLauncher::SetGameStatus(false);
+  char scale[32];
+  std::snprintf(scale, sizeof scale, "%g", static_cast<double>(_cachedTimeScale));
+  engine::Log::Info(std::string("AdsManager: the full-screen ad closed; time scale back to ") + scale);
 }
 
 void AdsManager::OnInterstitialAdOpenedEvent() {

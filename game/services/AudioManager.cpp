@@ -194,6 +194,7 @@ void AudioManager::OnAdStart() {
   _lastStatus = _disableAudio;
   _disableAudio = true;
   StopAndPlayAllAudioSources(true);
+  engine::Log::Info("AudioManager: silent while the ad is open");
 }
 
 void AudioManager::OnAdEnd() {
