@@ -185,6 +185,7 @@ TEST_F(KelvorRunner, ALostLevelIsRevivedForARewardedAdAndTheRunGoesOnToItsEnd) {
       << "the revived run ends again";
   const std::string save = ReadAll(data / "SaveFile.kelvor");
   EXPECT_EQ(save.find("{\"levelNumber\":0,\"levelIndex\":0,\"score\":0,"), 3u) << save;
+}
 
 // --view takes the paths the level checker takes, frames what it shows, and names the real
 // problem of a file that does not load.
