@@ -175,7 +175,11 @@ void AdsManager::PlayRewardedAd(IAdReward& adReward) {
   _currentAdReward = &adReward;
   _currentAdRewardObject = engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(&adReward));
   sdk::PendraAds* ads = Package();
-  if (ads != nullptr && ads->IsRewardedAvailable()) ads->ShowRewarded();
+  if (ads != nullptr && ads->IsRewardedAvailable()) {
+    ads->ShowRewarded();
+  } else {
+    engine::Log::Info("AdsManager: no rewarded ad to show for " + adReward.GetRewardName());
+  }
 }
 
 void AdsManager::ForgetAdReward(const IAdReward& adReward) {

@@ -77,12 +77,15 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   EventHandler<> OnUIAudioClipStarted;
 
  protected:
+  void Start() override;
   // Deactivation stops the keep-alive routine before it could mute the loop and clear its flag,
   // and drops the ads manager's callbacks.
   void OnDisable() override;
 
  private:
   using ClipMap = std::map<std::string, engine::Ref<engine::AudioClip>, std::less<>>;
+  // Silence during the ads manager's full-screen ads; once, when there is an ads manager.
+  void ListenToAds();
   void AddClips(const std::vector<engine::AssetRef<engine::AudioClip>>& list, const char* listName, ClipMap& map);
   const engine::Ref<engine::AudioClip>& Require(const ClipMap& map, std::string_view name) const;
   engine::Routine KeepContinuousSoundAlive();

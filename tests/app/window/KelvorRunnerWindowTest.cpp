@@ -302,8 +302,9 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
   // Positions in the canvas's 1080 x 1920 layout; the window is half that.
   auto click = [&](int x, int y) {
+    // Held over a few frames, as a finger is, also when a slow build draws few frames.
     return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
-                    " sleep 0.05 click 1");
+                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
   };
   auto count = [&](const std::string& text) {
     const std::string out = game.output();
