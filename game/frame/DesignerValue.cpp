@@ -27,6 +27,18 @@ float DesignerValue::ScreenSeconds(float value, std::string_view field, const en
   return used;
 }
 
+int32_t DesignerValue::Count(int32_t value, int32_t maximum, std::string_view field, const engine::Object* context) {
+  if (value >= 0 && value <= maximum) return value;
+  const int32_t used = value > maximum ? maximum : 0;
+  std::lock_guard lock(g_mutex);
+  if (g_warned.emplace(field).second) {
+    engine::Log::Warning(std::string(field) + " is " + std::to_string(value) + ", outside 0 to " +
+                             std::to_string(maximum) + "; " + std::to_string(used) + " is used",
+                         context);
+  }
+  return used;
+}
+
 void DesignerValue::ResetForTests() {
   std::lock_guard lock(g_mutex);
   g_warned.clear();

@@ -537,7 +537,9 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   if (!_hasOccupied || !(maxDistance >= 0.0f) || !(length2 > 1e-24f) || !(radius >= 0.0f)) return std::nullopt;
   CastQuery q;
   q.origin = origin;
-  q.dir = direction * (1.0f / std::sqrt(length2));
+  // Most directions are the unit axes: they skip the square root and the division, which would
+  // give them back unchanged.
+  q.dir = length2 == 1.0f ? direction : direction * (1.0f / std::sqrt(length2));
   q.radius = radius;
   q.mask = mask;
   q.includeTriggers = triggers == QueryTriggerInteraction::Collide ||
@@ -576,20 +578,15 @@ bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestH
   RayInverse ray;
   bool haveRay = false;
   Aabb swept;
-  auto test = [&](uint32_t slot, const Aabb& box) {
-    // Outside this piece of the path a proxy may still be met by a later piece: stamp it only
-    // once it is tested for real.
-    if (!box.Overlaps(swept)) return;
-    Proxy& p = _proxies[slot];
-    if (p.stamp == stamp) return;
-    p.stamp = stamp;
+  // The exact tests, out of line: the cheap rejections below stay inlined in the broadphase's
+  // loop, which then need not save registers for every candidate.
+  auto consider = [&](uint32_t slot, const Aabb& box) __attribute__((noinline)) {
     if (!haveRay) {
       ray = RayInverse(q.dir);
       haveRay = true;
     }
     float enter;
     if (!RayAabb(box, q.origin, ray, r, best, enter)) return;
-    if (!Accepts(slot, q.mask, q.includeTriggers)) return;
     if (skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
     CastHit hit;
     if (!detail::Cast(_data[slot].shape, q.origin, q.dir, r, best, hit)) return;
@@ -601,7 +598,21 @@ bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestH
     bestSlot = slot;
     bestHit = hit;
   };
-  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
+  auto test = [&](uint32_t slot, const Aabb& box) {
+    // Outside this piece of the path a proxy may still be met by a later piece: stamp it only
+    // once it is tested for real.
+    if (!box.Overlaps(swept)) return;
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    // The layer test first: it turns away most candidates (a query names few layers) for less
+    // than the box test costs.
+    if (!Accepts(slot, q.mask, q.includeTriggers)) return;
+    consider(slot, box);
+  };
+  // One piece (the common case) needs no division: x / 1 is x.
+  const float span = q.tEnd - q.tStart;
+  const float step = q.segments == 1 ? span : span / static_cast<float>(q.segments);
   for (int k = 0; k < q.segments; ++k) {
     const float s0 = q.tStart + step * static_cast<float>(k);
     if (found && best < s0) break;

@@ -373,3 +373,34 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
 }
 
 }  // namespace
+
+// The sandbox's gate zone with the keyboard and the mouse: C bursts coins into the money, a drag
+// puts the marker on the zone, which takes coins while the marker stands there, and a drag back
+// leaves it partly paid: its progress is in the save file when the window is closed.
+TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKeepsWhatItGot) {
+  WindowedGame game(data, "--scene sandbox");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  for (int i = 0; i < 50 && game.output().find("input: finger 0") == std::string::npos; ++i) {
+    ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 click 1 sleep 0.2"));
+  }
+  ASSERT_TRUE(game.WaitForOutput("input: finger 0")) << game.output();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c"));
+  std::this_thread::sleep_for(2s);
+  // Onto the right pad, as far as the marker goes.
+  ASSERT_TRUE(game.Xdo(Drag(window, 100, 530, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 100,360 -> 530,360;)")) << game.output();
+  std::this_thread::sleep_for(5s);
+  // Back to the middle of the track: the zone keeps what it took.
+  ASSERT_TRUE(game.Xdo(Drag(window, 400, 100, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 400,360 -> 100,360;)")) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  const std::regex zone(R"("zoneSaveDataList":\[\{"ID":"SandboxGateZone","OldID":"","IsPurchased":false,"currentCost":([0-9]+),"IsOpen":false\}\])");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(save, match, zone)) << save << "\n" << game.output();
+  EXPECT_GE(std::stoi(match[1]), 1) << save;
+  EXPECT_LT(std::stoi(match[1]), 20) << save;
+}
