@@ -119,8 +119,6 @@ void Player::Start() {
   SpawnPlayer(level == nullptr ? 0 : level->playerStartValue, false);
 }
 
-void Player::OnDestroy() { StopAllCoroutines(); }
-
 void Player::ResetPlayer() {
   CollectedCollectableStacksList.clear();
   CollectedMacaronsList.clear();

@@ -176,7 +176,6 @@ class Player : public engine::Behaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine ApplyValueAfterFrames(engine::Ref<CollectableStack> tray, int32_t value);

@@ -116,6 +116,18 @@ TEST_F(KelvorRunner, AReplayedRunGrowsTheColumnAndEndsThroughTheRunnersOwnLoss) 
   EXPECT_EQ(save.find("{\"levelNumber\":0,\"levelIndex\":0,"), 3u) << "a loss keeps the level: " << save;
 }
 
+// Without a debug result the bot plays the level: it steers into the trays and away from the
+// gaps until the end pit ends the run.
+TEST_F(KelvorRunner, TheBotPlaysALevelToItsEnd) {
+  const GameRun run = Execute("--levels 1 --frames 3000 --data-dir " + data.string(), true);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string lost = "Player: run lost, main tray 10, longest column ";
+  const size_t at = run.output.find(lost);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_GE(std::atoi(run.output.c_str() + at + lost.size()), 15) << run.output;
+  EXPECT_NE(run.output.find("level 1: fail"), std::string::npos) << run.output;
+}
+
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--debug-result maybe").status, 0);
   EXPECT_NE(Execute("--frames -3").status, 0);
