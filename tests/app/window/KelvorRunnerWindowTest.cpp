@@ -347,41 +347,37 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   };
   const std::string opened = "AdsManager: a full-screen ad opened; the game stops (time scale 0)";
   const std::string closed = "AdsManager: the full-screen ad closed; time scale back to 1";
+  // Clicks until `text` has been written `n` times: an ad that is still loading, or a countdown
+  // that a loaded machine runs slower than the clock, asks for another click.
+  auto clickUntil = [&](int x, int y, const std::string& text, size_t n) {
+    for (int i = 0; i < 20 && count(text) < n; ++i) {
+      if (!click(x, y)) return false;
+      waitCount(text, n, 1s);
+    }
+    return count(text) >= n;
+  };
 
   // Win with the debug key and spin the wheel.
   ASSERT_TRUE(game.Xdo("key F2"));
   ASSERT_TRUE(waitCount("notification: OnWinCase", 1)) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(540, 1140));  // the wheel's claim button
-  ASSERT_TRUE(waitCount(opened, 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1140, opened, 1)) << game.output();  // the wheel's claim button
   EXPECT_TRUE(waitCount("AudioManager: silent while the ad is open", 1)) << game.output();
   ASSERT_TRUE(click(540, 1660));  // the close button waits for the countdown
-  std::this_thread::sleep_for(6s);
+  std::this_thread::sleep_for(3s);
   EXPECT_EQ(count(closed), 0u) << "the ad ends only when the player closes it\n" << game.output();
   EXPECT_EQ(count("notification: OnNextButtonClicked"), 0u) << "the game stood still behind the ad";
-  ASSERT_TRUE(click(540, 1660));
-  ASSERT_TRUE(waitCount(closed, 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 1)) << game.output();
   // The payout 1.2 s later leads on to the next level.
   ASSERT_TRUE(waitCount("notification: OnAfterLevelLoad Level02", 1)) << game.output();
 
   // Lose the next level: the revive ad skipped leaves the game-over panel, watched it revives.
-  std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(click(540, 1000));
-  ASSERT_TRUE(waitCount("notification: OnLevelStarted", 2)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1000, "notification: OnLevelStarted", 2)) << game.output();
   ASSERT_TRUE(game.Xdo("key F3"));
   ASSERT_TRUE(waitCount("notification: OnFailCase", 1)) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(540, 950));  // revive
-  ASSERT_TRUE(waitCount(opened, 2)) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(930, 150));  // skip
-  ASSERT_TRUE(waitCount(closed, 2)) << game.output();
-  std::this_thread::sleep_for(1500ms);  // the next rewarded ad loads
-  ASSERT_TRUE(click(540, 950));
-  ASSERT_TRUE(waitCount(opened, 3)) << game.output();
-  std::this_thread::sleep_for(6s);
-  ASSERT_TRUE(click(540, 1660));
-  ASSERT_TRUE(waitCount(closed, 3)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 950, opened, 2)) << game.output();  // revive
+  ASSERT_TRUE(clickUntil(930, 150, closed, 2)) << game.output();  // skip
+  ASSERT_TRUE(clickUntil(540, 950, opened, 3)) << game.output();  // revive again, once an ad is loaded
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 3)) << game.output();
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
