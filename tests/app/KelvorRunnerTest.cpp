@@ -214,8 +214,8 @@ TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearErro
 TEST_F(KelvorRunner, ALostLevelIsRevivedForARewardedAdAndTheRunGoesOnToItsEnd) {
   fs::create_directories(data);
   std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
-  // No debug result: the bot does not steer, so the runner falls into the first hole.
-  const GameRun run = Execute("--frames 4000 --levels 1 --ads always-fill --remote-config " +
+  // The bot ends each run as a loss; the revived run is lost the same way.
+  const GameRun run = Execute("--frames 4000 --levels 1 --debug-result fail --ads always-fill --remote-config " +
                               (data / "debug.json").string() + " --data-dir " + data.string());
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t lost = run.output.find("level 1: fail,");
