@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -173,13 +174,28 @@ TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--replay /nonexistent/touches.json").status, 0);
 }
 
-TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdThatTheHeadlessNetworkPlaysToTheEnd) {
+TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdAndPaysTheMultipliedLevelScore) {
   fs::create_directories(data);
   std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
-  const GameRun run = Execute("--frames 900 --debug-result win --levels 1 --ads always-fill --remote-config " +
-                              (data / "debug.json").string() + " --data-dir " + data.string());
+  // The bot steers through the first level's walls, wins it and spins the wheel.
+  const GameRun run = Execute("--frames 3000 --levels 1 --ads always-fill --remote-config " +
+                                  (data / "debug.json").string() + " --data-dir " + data.string(),
+                              true);
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("level 1: win"), std::string::npos) << run.output;
+  std::smatch won, spun;
+  ASSERT_TRUE(std::regex_search(run.output, won, std::regex(R"(level 1: win, money (\d+),)"))) << run.output;
+  ASSERT_TRUE(std::regex_search(run.output, spun,
+                                std::regex(R"(SpinController: the spin grants (\d+) \(level score (\d+) x (\d)\))")))
+      << run.output;
+  const int money = std::stoi(won[1]), paid = std::stoi(spun[1]), score = std::stoi(spun[2]), times = std::stoi(spun[3]);
+  EXPECT_GT(score, 0) << "the walls paid into the level's score";
+  EXPECT_TRUE(times == 2 || times == 3 || times == 5) << times;
+  EXPECT_EQ(paid, score * times);
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_NE(save.find("\"score\":" + std::to_string(money + paid) + ","), std::string::npos)
+      << "the won level's money and the spin's payout are saved: " << money << " + " << paid << "\n" << save;
+  // The payout leads on to the next level by itself: the bot never pressed next.
+  EXPECT_EQ(save.find("{\"levelNumber\":1,\"levelIndex\":1,"), 3u) << save;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   for (const char* expected : {"\"event\":\"DEBUG_pendra_ads_init\"", "\"desc\":\"Rewarded shown.\"",
                                "\"desc\":\"Rewarded received.\"", "\"desc\":\"Rewarded closed.\"",
@@ -187,9 +203,6 @@ TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdThatTheHeadlessNetworkPlaysToT
     EXPECT_NE(analytics.find(expected), std::string::npos) << expected << "\n" << analytics;
   }
   EXPECT_LT(analytics.find("\"desc\":\"Rewarded received.\""), analytics.find("\"event\":\"rw_spin\""));
-  // The spin's payout leads on to the next level by itself: the bot never pressed next.
-  const std::string save = ReadAll(data / "SaveFile.kelvor");
-  EXPECT_EQ(save.find("{\"levelNumber\":1,\"levelIndex\":1,"), 3u) << save;
 }
 
 TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearError) {
