@@ -18,6 +18,7 @@
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Singleton.h"
+#include "game/monetization/GameLauncher.h"
 #include "game/hazards/CutRoad.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "engine/physics/Collider.h"
@@ -32,12 +33,20 @@ namespace {
 
 using Game::Scripts::Managers::DebugLevelResult;
 using Game::Scripts::Managers::GameManager;
+using Game::Scripts::Managers::LevelManager;
 using KelvorCore::Scripts::Singleton;
 
 // Seconds the bot "plays" a started level before ending it with the debug result.
 constexpr float kPlaySeconds = 2.0f;
 // Seconds between the bot's taps: the fader ignores touches while it covers the screen.
 constexpr float kTapInterval = 1.2f;
+// Seconds after pressing spin or revive before the bot presses next or restart itself: the ad's
+// length and the payout delay, so an offer whose ad came leads on by itself.
+constexpr float kSpinWaitSeconds = 8.0f;
+constexpr const char* kNextButton = "Game/UI/WinPanel/Panel/NextButton";
+constexpr const char* kRestartButton = "Game/UI/GameOverPanel/Panel/RestartButton";
+constexpr const char* kSpinButton = "Game/UI/WinPanel/Panel/Spin/ClaimButton";
+constexpr const char* kReviveButton = "Game/UI/GameOverPanel/Panel/ReviveButton";
 // Runner x of the lanes the bot steers between, and how often it picks one.
 constexpr float kLanes[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
 constexpr float kLaneSeconds = 0.25f;
@@ -98,8 +107,9 @@ const char* AutoplayBot::CauseName(Cause cause) {
 
 std::string AutoplayBot::Describe(const LevelReport& r) {
   char line[200];
-  std::snprintf(line, sizeof line, "level %d: %s%s%s, score %d, money %d, frames %lld, time %.1f s", r.number,
-                r.won ? "win" : "fail", r.won ? "" : " by ", r.won ? "" : CauseName(r.cause), r.levelScore, r.money,
+  std::snprintf(line, sizeof line, "level %d: %s%s, %s%s%sscore %d, money %d, frames %lld, time %.1f s", r.number,
+                r.won ? "win" : "fail", r.revived ? " after a revive" : "", r.won ? "" : "lost to ",
+                r.won ? "" : CauseName(r.cause), r.won ? "" : ", ", r.levelScore, r.money,
                 static_cast<long long>(r.frames), r.seconds);
   return line;
 }
@@ -108,6 +118,11 @@ void AutoplayBot::Tap(float x, float y) {
   auto& input = engine::Engine::Instance().GetOrAddService<engine::InputService>();
   input.injection().InjectTap(0, engine::Vector2{x, y});
   _cooldown = kTapInterval;
+}
+
+bool AutoplayBot::IsShown(std::string_view path) const {
+  engine::GameObject* object = FindInScenes(path);
+  return object != nullptr && object->activeInHierarchy();
 }
 
 bool AutoplayBot::TapButton(std::string_view path) {
@@ -125,17 +140,45 @@ void AutoplayBot::Step() {
   _cooldown -= dt;
   GameManager* game = Singleton::Get<GameManager>();
   if (game == nullptr) return;
-  if (DebugLevelResult::CanFinish()) {
-    if (!_waitingForResult) {
-      _waitingForResult = true;
-      _levelStartFrame = engine::Time::frameCount();
-      _levelStartTime = engine::Time::time();
-      _moneyAtStart = game->GetActiveSaveData().score;
-      _current = LevelReport{};
-    }
+  LevelManager* levels = game->GetLevelManager();
+  const engine::Ref<engine::Object> level(levels != nullptr ? levels->CurrentLevel() : nullptr);
+  if (!level.SameAs(_level)) {
+    _level = level;
+    _revived = false;
+    _spun = false;
+    _started = false;
+  }
+  const bool playing = DebugLevelResult::CanFinish();
+  if (playing && !_started) {
+    // The run's clock starts with the first touch; a revive goes on with the same run.
+    _started = true;
+    _levelStartFrame = engine::Time::frameCount();
+    _levelStartTime = engine::Time::time();
+    _moneyAtStart = game->GetActiveSaveData().score;
+    _current = LevelReport{};
+  }
+  if (_started) Observe();
+
+  // Every result is reported when its panel appears, also while the bot waits.
+  const bool won = IsShown(kNextButton);
+  const bool resultShown = won || IsShown(kRestartButton);
+  const bool canRevive = !won && !_revived && IsShown(kReviveButton);
+  if (resultShown && !_resultReported) {
+    _resultReported = true;
+    Report(won, !canRevive);
+    _quitPending = _settings.levels > 0 && _finished >= _settings.levels && !canRevive;
+  }
+  if (!resultShown) _resultReported = false;
+
+  // Behind a full-screen ad there is nothing to press; headless ads end by themselves.
+  const bool paused = Game::GenericSystems::MonetizationSystems::GameLauncher::IsGamePaused();
+  if (_cooldown > 0 || paused) {
+    if (!paused && playing) Steer(dt);
+    return;
+  }
+
+  if (playing) {
     Steer(dt);
-    Observe();
-    if (_cooldown > 0) return;
     _playing += dt;
     if (_settings.result && _playing >= kPlaySeconds) {
       const bool win = *_settings.result == Result::Win;
@@ -144,14 +187,29 @@ void AutoplayBot::Step() {
     }
     return;
   }
-  if (_waitingForResult) Observe();
-  if (_cooldown > 0) return;
   _playing = 0;
   Release();
 
-  const bool won = TapButton("Game/UI/WinPanel/Panel/NextButton");
-  if (won || TapButton("Game/UI/GameOverPanel/Panel/RestartButton")) {
-    if (_waitingForResult) Finish(won);
+  if (resultShown) {
+    // A win is worth a spin of the wheel, a loss a revive: the ad plays and the reward leads on
+    // by itself (to the next level, or back into the run).
+    if (won && !_spun && TapButton(kSpinButton)) {
+      _spun = true;
+      _cooldown = kSpinWaitSeconds;
+      return;
+    }
+    if (canRevive && TapButton(kReviveButton)) {
+      _revived = true;
+      _cooldown = kSpinWaitSeconds;
+      return;
+    }
+    TapButton(won ? kNextButton : kRestartButton);
+    if (_quitPending) engine::Application::Quit();
+    return;
+  }
+  // The last level reported was left by a spin's payout.
+  if (_quitPending) {
+    engine::Application::Quit();
     return;
   }
 
@@ -162,12 +220,14 @@ void AutoplayBot::Step() {
   if (!engine::ui::UIHitTest::IsPointerOverUI(engine::Vector2{x, y})) Tap(x, y);
 }
 
-void AutoplayBot::Finish(bool won) {
+void AutoplayBot::Report(bool won, bool final) {
   GameManager* game = Singleton::Get<GameManager>();
-  _waitingForResult = false;
-  ++_finished;
+  // A revived run ends a second time as the same level.
+  if (!_revived) ++_finished;
   _current.number = _finished;
   _current.won = won;
+  _current.revived = _revived;
+  _current.final = final;
   if (won) _current.cause = Cause::None;
   else if (_current.cause == Cause::None) _current.cause = Cause::Other;
   _current.money = game != nullptr ? game->GetActiveSaveData().score : 0;
@@ -175,7 +235,6 @@ void AutoplayBot::Finish(bool won) {
   _current.frames = engine::Time::frameCount() - _levelStartFrame;
   _current.seconds = engine::Time::time() - _levelStartTime;
   _sink(_current);
-  if (_settings.levels > 0 && _finished >= _settings.levels) engine::Application::Quit();
 }
 
 void AutoplayBot::Observe() {

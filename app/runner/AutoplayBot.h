@@ -4,14 +4,18 @@
 // (trays, gaps, obstacles: see LaneScore in the source for the weights). Its skill mixes the best
 // lane with random lane changes (1: always the best, 0: always random), drawn from its own
 // generator seeded with the run's seed, so the game's shared random sequence is the same whether
-// the bot plays or a replay of its touches does. It presses the result panels' buttons (next,
-// restart), or ends each level with the debug result when one was asked for.
+// the bot plays or a replay of its touches does. On the result panels it spins the wheel of a
+// won level, revives a lost one once, and presses next or restart; or it ends each level with
+// the debug result when one was asked for. It reports every result.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace kelvor::app {
 
@@ -25,6 +29,8 @@ class AutoplayBot {
   struct LevelReport {
     int number = 0;             // 1 for the first level this bot finished
     bool won = false;
+    bool revived = false;       // the run went on once after a loss
+    bool final = true;          // false for a loss the bot is about to revive
     Cause cause = Cause::None;  // for lost levels
     std::optional<int32_t> valueAtFinishLine;  // the main tray's value as it crossed the line
     int32_t levelScore = 0;     // the run's score (macarons and walls)
@@ -55,6 +61,7 @@ class AutoplayBot {
  private:
   void Tap(float x, float y);
   bool TapButton(std::string_view path);
+  bool IsShown(std::string_view path) const;
   // While a level runs: keeps finger 0 down and moves it toward the chosen lane.
   void Steer(float dt);
   void Release();
@@ -62,7 +69,7 @@ class AutoplayBot {
   float ChooseLane();
   // Watches the run for the report: the value at the finish line, what was near the main tray.
   void Observe();
-  void Finish(bool won);
+  void Report(bool won, bool final);
 
   Settings _settings;
   Sink _sink;
@@ -70,7 +77,12 @@ class AutoplayBot {
   int _finished = 0;
   float _cooldown = 0;
   float _playing = 0;
-  bool _waitingForResult = false;
+  bool _started = false;         // the current level had its first touch
+  bool _resultReported = false;  // the result panel on screen has been reported
+  bool _spun = false;            // the wheel of the shown win panel was tried
+  bool _revived = false;         // the current level was revived once
+  bool _quitPending = false;     // the last level is reported; quit once it is left
+  engine::Ref<engine::Object> _level;  // the level being played
   int64_t _levelStartFrame = 0;
   float _levelStartTime = 0;
   int32_t _moneyAtStart = 0;

@@ -93,7 +93,7 @@ TEST_F(AutoplayAndReplay, TheSkilledBotSteersRoundTheGapsAndTheRandomOneFallsInS
     const GameRun random = Execute("--levels 2 --skill 0 --seed " + std::to_string(seed) + " --data-dir " +
                                    (data / ("random" + std::to_string(seed))).string());
     ASSERT_EQ(random.status, 0) << random.output;
-    if (random.output.find(": fail by hole") != std::string::npos) ++lost;
+    if (random.output.find("lost to hole") != std::string::npos) ++lost;
   }
   EXPECT_GT(lost, 0);
 
