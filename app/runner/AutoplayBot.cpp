@@ -167,6 +167,8 @@ void AutoplayBot::Step() {
     _resultReported = true;
     Report(won, !canRevive);
     _quitPending = _settings.levels > 0 && _finished >= _settings.levels && !canRevive;
+    // A player looks at the panel first; an interstitial of the level's end opens meanwhile.
+    _cooldown = std::max(_cooldown, kTapInterval);
   }
   if (!resultShown) _resultReported = false;
 
