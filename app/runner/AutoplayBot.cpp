@@ -106,11 +106,11 @@ const char* AutoplayBot::CauseName(Cause cause) {
 }
 
 std::string AutoplayBot::Describe(const LevelReport& r) {
-  char line[200];
-  std::snprintf(line, sizeof line, "level %d: %s%s, %s%s%sscore %d, money %d, frames %lld, time %.1f s", r.number,
-                r.won ? "win" : "fail", r.revived ? " after a revive" : "", r.won ? "" : "lost to ",
-                r.won ? "" : CauseName(r.cause), r.won ? "" : ", ", r.levelScore, r.money,
-                static_cast<long long>(r.frames), r.seconds);
+  // New facts go at the end, so what reads the earlier ones keeps working.
+  char line[220];
+  std::snprintf(line, sizeof line, "level %d: %s%s, money %d, frames %lld, time %.1f s, score %d%s%s", r.number,
+                r.won ? "win" : "fail", r.revived ? " after a revive" : "", r.money, static_cast<long long>(r.frames),
+                r.seconds, r.levelScore, r.won ? "" : ", lost to ", r.won ? "" : CauseName(r.cause));
   return line;
 }
 

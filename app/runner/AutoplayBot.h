@@ -55,7 +55,7 @@ class AutoplayBot {
   int levelsFinished() const { return _finished; }
 
   static const char* CauseName(Cause cause);
-  // "level 2: win, money 220, frames 1354, time 46.8 s"
+  // "level 2: win, money 220, frames 1354, time 46.8 s, score 35"; a loss ends ", lost to hole"
   static std::string Describe(const LevelReport& report);
 
  private:
