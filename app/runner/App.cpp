@@ -241,18 +241,33 @@ bool App::Start() {
   sdkSettings.contentFolder = content;
   sdkSettings.dataFolder = engine::DataFolder::Path();
   sdkSettings.remoteConfigFile = _options.remoteConfig;
+  auto ads = sdk::AdsSettings::Load(content / sdk::AdsSettings::kFileName);
+  if (!ads) {
+    engine::Log::Error("Ads: " + ads.ErrorText());
+    return false;
+  }
+  sdkSettings.ads = ads.value();
+  if (!_options.ads.empty() && !sdkSettings.ads.ApplyMode(_options.ads)) {
+    engine::Log::Error("Ads: unknown --ads mode \"" + _options.ads + "\"");
+    return false;
+  }
   sdkSettings.keepRecords = false;
-  s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
+  auto& vendor = s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
+  // Nobody can close an ad without a window: ads end by themselves after their length.
+  vendor.ads().SetClosesByItself(s.render->window() == nullptr);
 
   engine::RegisterEngineComponents();
   Game::RegisterGameComponents(engine::ComponentRegistry::Global());
   KelvorCore::Scripts::KelvorPlatformSettings::Configure({content, engine::DataFolder::Path(), _options.eventServer});
   if (_options.autoplay) {
-    std::optional<AutoplayBot::Result> result;
-    if (_options.debugResult == "win") result = AutoplayBot::Result::Win;
-    if (_options.debugResult == "fail") result = AutoplayBot::Result::Fail;
-    s.bot = std::make_unique<AutoplayBot>(result, _options.levels, [this](std::string_view line) {
-      std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    AutoplayBot::Settings bot;
+    if (_options.debugResult == "win") bot.result = AutoplayBot::Result::Win;
+    if (_options.debugResult == "fail") bot.result = AutoplayBot::Result::Fail;
+    bot.levels = _options.levels;
+    bot.skill = _options.skill;
+    bot.seed = settings.randomSeed;
+    s.bot = std::make_unique<AutoplayBot>(bot, [this](const AutoplayBot::LevelReport& report) {
+      std::printf("%s\n", AutoplayBot::Describe(report).c_str());
       std::fflush(stdout);
       SaveLevelResultShot();
     });
