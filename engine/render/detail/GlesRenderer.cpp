@@ -72,6 +72,26 @@ void main() {
 }
 )";
 
+// A triangle covering the screen at the far plane: drawn after the opaque objects, it only
+// shades the pixels they left empty.
+const char* const kSkyVertex = R"(#version 300 es
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vColor = vec4(mix(uBottom.rgb, uTop.rgb, p.y * 0.5 + 0.5), 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* const kTextVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -248,6 +268,8 @@ void Attribute(GLuint location, int components, size_t stride, size_t offset) {
   glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), Offset(offset));
 }
 
+void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
 }  // namespace
 
 GlesRenderer::~GlesRenderer() {
@@ -262,14 +284,14 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(4, buffers);
   }
   glDeleteBuffers(1, &_quadIndexBuffer);
-  const GLuint arrays[] = {_textVao, _canvasVao};
-  glDeleteVertexArrays(2, arrays);
+  const GLuint arrays[] = {_emptyVao, _textVao, _canvasVao};
+  glDeleteVertexArrays(3, arrays);
   const GLuint textures[] = {_atlasTexture, _whiteTexture};
   glDeleteTextures(2, textures);
   glDeleteRenderbuffers(1, &_colorBuffer);
   glDeleteRenderbuffers(1, &_depthBuffer);
   glDeleteFramebuffers(1, &_framebuffer);
-  for (GLuint p : {_lit[0].program, _lit[1].program, _textProgram, _canvasProgram}) glDeleteProgram(p);
+  for (GLuint p : {_lit[0].program, _lit[1].program, _skyProgram, _textProgram, _canvasProgram}) glDeleteProgram(p);
 }
 
 bool GlesRenderer::Init(std::string& error) {
@@ -283,16 +305,20 @@ bool GlesRenderer::Init(std::string& error) {
     lit.ambient = glGetUniformLocation(lit.program, "uAmbient");
     lit.meshBounds = glGetUniformLocation(lit.program, "uMeshBounds");
   }
+  _skyProgram = Link(kSkyVertex, kSkyFragment, error);
+  if (_skyProgram == 0) return false;
   _textProgram = Link(kTextVertex, kTextFragment, error);
   if (_textProgram == 0) return false;
   _canvasProgram = Link(kCanvasVertex, kCanvasFragment, error);
   if (_canvasProgram == 0) return false;
 
+  _sky = {glGetUniformLocation(_skyProgram, "uTop"), glGetUniformLocation(_skyProgram, "uBottom")};
   _text = {glGetUniformLocation(_textProgram, "uViewProjection"), glGetUniformLocation(_textProgram, "uInvAtlas"),
            glGetUniformLocation(_textProgram, "uAtlas")};
   _canvas = {glGetUniformLocation(_canvasProgram, "uInvScreen"), glGetUniformLocation(_canvasProgram, "uInvAtlas"),
              glGetUniformLocation(_canvasProgram, "uTexture"), glGetUniformLocation(_canvasProgram, "uAtlas")};
 
+  glGenVertexArrays(1, &_emptyVao);
   glGenBuffers(1, &_quadIndexBuffer);
   for (FrameBuffers& f : _ring) {
     glGenBuffers(1, &f.instances);
@@ -448,54 +474,16 @@ int GlesRenderer::DrawBatches(const std::vector<Batch>& batches, const MeshCache
   return calls;
 }
 
-// The sky is a vertical gradient, so every row of it has one colour once it is stored in eight
-// bits per channel: it is cleared in bands of equal rows before anything is drawn. A clear only
-// fills memory, where a gradient pass behind the scene pays the depth test and the shading of
-// the software rasterizer for each pixel.
-void GlesRenderer::ClearSky(Color top, Color bottom, int height) {
-  auto stored = [](float top, float bottom, float t) {
-    const float v = std::clamp(bottom + (top - bottom) * t, 0.0f, 1.0f);
-    return static_cast<int>(v * 255.0f + 0.5f);
-  };
-  auto rowColour = [&](int row, int& r, int& g, int& b) {
-    // The colour at the row's pixel centres (row 0 at the bottom, as GL counts).
-    const float t = (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
-    r = stored(top.r, bottom.r, t);
-    g = stored(top.g, bottom.g, t);
-    b = stored(top.b, bottom.b, t);
-  };
-  glEnable(GL_SCISSOR_TEST);
-  int row = 0;
-  while (row < height) {
-    int r, g, b;
-    rowColour(row, r, g, b);
-    int end = row + 1;
-    for (int r2, g2, b2; end < height; ++end) {
-      rowColour(end, r2, g2, b2);
-      if (r2 != r || g2 != g || b2 != b) break;
-    }
-    glScissor(0, row, _width, end - row);
-    glClearColor(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    row = end;
-  }
-  glDisable(GL_SCISSOR_TEST);
-}
-
 int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, GlyphAtlas* atlas, int width, int height) {
   EnsureFramebuffer(width, height);
   _ringIndex = (_ringIndex + 1) % kRing;
   glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
   glViewport(0, 0, width, height);
+  const Color clear = list.sky ? list.skyBottom : list.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClearDepthf(1.0f);
   glDepthMask(GL_TRUE);
-  if (list.sky) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    ClearSky(list.skyTop, list.skyBottom, height);
-  } else {
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   _hasFrame = true;
   int calls = 0;
 
@@ -518,6 +506,18 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
       glUniform3f(lit.ambient, list.ambient.r, list.ambient.g, list.ambient.b);
     }
     calls += DrawBatches(list.opaque, meshes);
+  }
+
+  if (list.sky) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_skyProgram);
+    SetColor(_sky.top, list.skyTop);
+    SetColor(_sky.bottom, list.skyBottom);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+    glEnable(GL_CULL_FACE);
   }
 
   glEnable(GL_BLEND);

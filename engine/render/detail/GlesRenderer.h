@@ -50,7 +50,6 @@ class GlesRenderer {
     float bounds[4] = {0, 1, 1, 0};  // min y, 1 / height, largest extent, unused
   };
   void EnsureFramebuffer(int width, int height);
-  void ClearSky(Color top, Color bottom, int height);
   GpuMesh& Mesh(const MeshCache& meshes, int id);
   void UploadAtlas(GlyphAtlas& atlas);
   void EnsureQuadIndices(size_t quads);
@@ -61,7 +60,10 @@ class GlesRenderer {
     int viewProjection = -1, toLight = -1, lightColor = -1, ambient = -1, meshBounds = -1;
   };
   LitProgram _lit[2];  // without and with the fill test
-  uint32_t _textProgram = 0, _canvasProgram = 0;
+  uint32_t _skyProgram = 0, _textProgram = 0, _canvasProgram = 0;
+  struct {
+    int top, bottom;
+  } _sky{};
   struct {
     int viewProjection, invAtlas, atlas;
   } _text{};
@@ -73,6 +75,7 @@ class GlesRenderer {
   int _width = 0, _height = 0;
   bool _hasFrame = false;
 
+  uint32_t _emptyVao = 0;
   // The buffers rewritten every frame come in a ring: the software rasterizer may still be
   // drawing the previous frame from one, and rewriting a buffer in use makes it wait for that.
   struct FrameBuffers {

@@ -169,7 +169,7 @@ TEST_F(RenderServiceEgl, OverlaysDrawOverTheSceneAndShareDrawCalls) {
     c.DrawQuad(q);  // a texture starts a new one
   });
   const engine::render::Image frame = Frame();
-  EXPECT_EQ(render->lastFrameStats().drawCalls, 2);  // two overlay runs (the sky is cleared, not drawn)
+  EXPECT_EQ(render->lastFrameStats().drawCalls, 1 + 2);  // sky, two overlay runs
   EXPECT_EQ(render->lastFrameStats().textGlyphs, 3);
   const size_t bottomLeft = (190 * 120 + 10) * 4;
   EXPECT_EQ(frame.rgba[bottomLeft], 0x1D);
