@@ -2,15 +2,23 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/LayerMask.h"
+#include "game/runner/AddOperator.h"
 #include "game/runner/AnimationFxPlay.h"
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/CollectablePoint.h"
 #include "game/runner/CollectableStack.h"
+#include "game/runner/CollectDoor.h"
+#include "game/runner/ConverterDoor.h"
+#include "game/runner/DivideOperator.h"
 #include "game/runner/MacaronStack.h"
+#include "game/runner/MultiplyOperator.h"
+#include "game/runner/OperatorBase.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerForwardMovement.h"
 #include "game/runner/PlayerHolder.h"
+#include "game/runner/RemoveOperator.h"
 #include "game/runner/RunnerLayers.h"
+#include "game/runner/SeparatorBase.h"
 #include "game/runner/StopMoving.h"
 #include "game/runner/TrayUpStackPoint.h"
 
@@ -29,6 +37,14 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry) {
   registry.Register<TrayUpStackPoint>();
   registry.Register<AnimationFxPlay>();
   registry.Register<MacaronStack>();
+  registry.Register<OperatorBase>();
+  registry.Register<AddOperator>();
+  registry.Register<MultiplyOperator>();
+  registry.Register<DivideOperator>();
+  registry.Register<RemoveOperator>();
+  registry.Register<CollectDoor>();
+  registry.Register<ConverterDoor>();
+  registry.Register<SeparatorBase>();
 }
 
 }  // namespace Game
