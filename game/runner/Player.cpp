@@ -21,6 +21,8 @@
 #include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
+#include "game/hazards/FinishLine.h"
+#include "game/hazards/IRank.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/monetization/GenericEventKeys.h"
 #include "game/monetization/PublisherEvents.h"
@@ -95,6 +97,12 @@ engine::Transform* Player::HandRoot() const { return handRoot.get(); }
 PlayerHolder* Player::PlayerHolder() const { return playerHolder.get(); }
 KelvorCore::Scripts::HorizontalSwerveInputController* Player::SwerveInputController() const {
   return horizontalSwerveInputController.get();
+}
+
+Finish::IRank* Player::CurrentRank() const { return dynamic_cast<Finish::IRank*>(_currentRank.get()); }
+
+void Player::SetCurrentRank(Finish::IRank* rank) {
+  _currentRank = rank == nullptr ? nullptr : &rank->AsBehaviour();
 }
 
 void Player::SetCurrentScoreValue(int32_t value) {

@@ -51,6 +51,10 @@ class Level;
 class MacaronStack;
 class OperatorBase;
 class PlayerHolder;
+namespace Finish {
+class FinishLine;
+class IRank;
+}  // namespace Finish
 
 class Player : public engine::Behaviour {
  public:
@@ -93,6 +97,11 @@ class Player : public engine::Behaviour {
   // respawns with it.
   int32_t LastScore = 0;
   bool CanCollectOperator = true;
+  // The finish line the main tray crossed; empty before.
+  engine::Ref<Finish::FinishLine> FinishLine;
+  // The rank block the bonus collider passed last; nullptr before the ladder. Transient.
+  Finish::IRank* CurrentRank() const;
+  void SetCurrentRank(Finish::IRank* rank);
 
   // Forwarding properties: the registry's instances, nullptr when absent. Transient.
   Managers::GameManager* GameManager() const;
@@ -223,6 +232,7 @@ class Player : public engine::Behaviour {
   float _preventOperatorThreshold = 0.3f;
   int32_t _bonusStartMoney = 0;
   size_t _longestColumn = 0;
+  engine::Ref<engine::Behaviour> _currentRank;
 };
 
 }  // namespace Game::Scripts::InGame

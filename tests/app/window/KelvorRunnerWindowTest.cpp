@@ -230,9 +230,9 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits)
 }
 
 // A played run with the mouse: the button held down steers the runner left into a row of loose
-// trays and back to the middle; the column grows, and the end pit of the first level takes the
-// main tray: the runner's own loss shows the fail screen and reaches analytics.
-TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysUntilTheRunIsLost) {
+// trays and back to the middle; the column grows, is cashed at the finish line, and a value wall
+// stops the main tray: the win screen shows and the completed level reaches analytics.
+TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysAndTheRunIsWonAtTheFinish) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
@@ -242,17 +242,17 @@ TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysUntilTheRunIsLost) {
   hand += " sleep 1.5";
   for (int x = 90; x <= 270; x += 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
   ASSERT_TRUE(game.Xdo(hand + " mouseup 1"));
-  ASSERT_TRUE(game.WaitForOutput(R"(Player: run lost, main tray 10, longest column [0-9]+ trays)", 40s)) << game.output();
+  ASSERT_TRUE(game.WaitForOutput(R"(Player: run won, main tray 10, longest column [0-9]+ trays)", 40s)) << game.output();
   const std::string out = game.output();
   std::smatch found;
   ASSERT_TRUE(std::regex_search(out, found, std::regex(R"(longest column ([0-9]+) trays)")));
   // Straight down the middle takes 9 trays; the left row adds three.
   EXPECT_GE(std::stoi(found[1]), 11) << "the steered column took the middle and the left rows\n" << out;
-  EXPECT_TRUE(game.WaitForOutput("notification: OnFailCase", 5s)) << game.output();
+  EXPECT_TRUE(game.WaitForOutput("notification: OnWinCase", 5s)) << game.output();
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
   EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
-  EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"event\":\"level_failed\",\"level\":1"), std::string::npos);
+  EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"event\":\"level_completed\",\"level\":1"), std::string::npos);
 }
 
 TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
