@@ -53,7 +53,7 @@ TEST_F(OperatorTest, EachOperatorCombinesTheMainTrayWithTheTrayBehindIt) {
     Main()->SetTotalValue(c.main);
     Carry({c.behind});
     ASSERT_EQ(Column().size(), 2u);
-    CollectableStack* behind = Column()[1];
+    engine::Ref<CollectableStack> behind(Column()[1]);
     engine::Ref<OperatorBase> op(&PlaceOperator(c.kind, {0, 0, MainZ() + 4.0f}));
     auto& haptics = context.vendor().haptics();
     haptics.Clear();
@@ -61,7 +61,7 @@ TEST_F(OperatorTest, EachOperatorCombinesTheMainTrayWithTheTrayBehindIt) {
     ASSERT_EQ(op.get(), nullptr);
     EXPECT_EQ(Main()->TotalValue, c.expected);
     EXPECT_EQ(ColumnValues(), (std::vector<int>{c.expected})) << "the tray behind is used up";
-    EXPECT_FALSE(behind->IsCollected);
+    EXPECT_EQ(behind.get(), nullptr) << "and retired";
     // The operation's own preset is the last vibration: the used-up tray's leaving follows in
     // the same frame, inside the haptics' minimum interval.
     ASSERT_FALSE(haptics.Played().empty());
@@ -82,10 +82,10 @@ TEST_F(OperatorTest, AnOperatorOnALoneMainTrayWaitsForTheNextTrayToJoin) {
   // The pick-up shakes the main tray's scale, which the landing point was measured from.
   EXPECT_NEAR(op->transform().localPosition().z, Main()->GetHolderDistanceByScale() + 0.25f, 0.1f);
   EXPECT_EQ(Main()->TotalValue, 7);
-  CollectableStack& loose = PlaceTray(3, {0, 0, MainZ() + 6.0f});
+  engine::Ref<CollectableStack> loose(&PlaceTray(3, {0, 0, MainZ() + 6.0f}));
   RunUntilGone(op);
   EXPECT_EQ(op.get(), nullptr);
-  EXPECT_FALSE(loose.IsCollected);
+  EXPECT_EQ(loose.get(), nullptr) << "the joining tray is used up";
   EXPECT_EQ(ColumnValues(), (std::vector<int>{21}));
   EXPECT_EQ(player()->LastOperator().get(), nullptr);
 }
