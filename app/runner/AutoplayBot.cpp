@@ -125,6 +125,8 @@ void AutoplayBot::Step() {
                   static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
     _sink(line);
     _quitPending = _levels > 0 && _finished >= _levels && !canRevive;
+    // A player looks at the panel first; an interstitial of the level's end opens meanwhile.
+    _cooldown = std::max(_cooldown, kTapInterval);
   }
   if (!resultShown) _resultReported = false;
 
