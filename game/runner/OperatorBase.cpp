@@ -18,6 +18,8 @@
 #include "engine/tween/Tween.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
+#include "game/hazards/FinishLine.h"
+#include "game/hazards/MinionBase.h"
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/CollectableStack.h"
 #include "game/runner/PlayFx.h"
@@ -80,10 +82,16 @@ void OperatorBase::OnTriggerEnter(engine::Collider& other) {
     OnCollected(tray->transform());
     if (_isThrown) return;
   }
+  if (MinionBase* minion = TrackContact::Find<MinionBase>(other)) {
+    HitWrong(minion->transform(), true, -5.0f, 2.0f, -2.0f);
+    return;
+  }
   if (OperatorBase* standing = TrackContact::Find<OperatorBase>(other);
       standing != nullptr && standing != this && IsCollected) {
     HitWrong(standing->transform(), true, -3.0f, 2.0f, -1.0f);
+    return;
   }
+  if (TrackContact::Find<Finish::FinishLine>(other) != nullptr) HitWrong(transform(), true, -3.0f, 2.0f, -1.0f);
 }
 
 void OperatorBase::OnCollected(engine::Transform& hitTransform) {

@@ -124,13 +124,13 @@ TEST_F(OperatorTest, APickedUpOperatorTouchingAStandingOneIsLostAndTheStandingOn
   EXPECT_EQ(player()->LastOperator().get(), &standing);
 }
 
-TEST_F(OperatorTest, DoorsThrowAwayTheOperatorsThatCrossThem) {
-  for (const char* door : {"ConverterDoor", "CollectDoorAdd"}) {
+TEST_F(OperatorTest, DoorsAndTheFinishLineThrowAwayTheOperatorsThatCrossThem) {
+  for (const char* door : {"gates/ConverterDoor", "gates/CollectDoorAdd", "finish/FinishLine"}) {
     SCOPED_TRACE(door);
     const float z = MainZ();
     engine::Ref<OperatorBase> op(&PlaceOperator("Multiply", {0, 0, z + 200}));
     op->OnCollected(Main()->transform());
-    Place(std::string("prefabs/gates/") + door + ".json", {0, 0, z + 6.0f});
+    engine::GameObject& crossed = Place(std::string("prefabs/") + door + ".json", {0, 0, z + 6.0f});
     StartRun();
     for (int i = 0; i < 150 && !op->IsThrown(); ++i) context.Step();
     EXPECT_TRUE(op->IsThrown());
@@ -141,6 +141,7 @@ TEST_F(OperatorTest, DoorsThrowAwayTheOperatorsThatCrossThem) {
     context.StepSeconds(0.4f);
     EXPECT_EQ(ColumnValues(), (std::vector<int>{7, 5})) << "no thrown operator merges it";
     Column()[1]->OnWallHit();
+    engine::Destroy(&crossed);
     context.Step();
   }
 }
