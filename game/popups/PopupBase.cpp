@@ -16,7 +16,7 @@ namespace KelvorCore::GenericSystems {
 
 KV_COMPONENT(PopupBase, "PopupBase", KV_FIELD(isPersistent), KV_FIELD(openingDuration),
              KV_FIELD(fillBackgroundImageAlphaDuration), KV_FIELD(hasCloseButton), KV_FIELD(popupType),
-             KV_FIELD(openingType), KV_FIELD(closeButton), KV_FIELD(backgroundImage), KV_FIELD(midGroundImage),
+             KV_FIELD(openingType), KV_FIELD(pausesGame), KV_FIELD(closeButton), KV_FIELD(backgroundImage), KV_FIELD(midGroundImage),
              KV_FIELD(scaleCurveX), KV_FIELD(scaleCurveY), KV_FIELD(scaleCurveZ), KV_FIELD(offsetCurveX),
              KV_FIELD(offsetCurveY), KV_FIELD(offsetCurveZ), KV_METHOD(OnCloseButtonClicked))
 

@@ -37,6 +37,9 @@ class PopupBase : public engine::Behaviour {
   bool hasCloseButton = false;
   PopupType popupType = PopupType::PopupClaim;
   OpeningType openingType = OpeningType::Scale;
+  // Whether the game's time stands still while this popup is open (when the manager pauses at
+  // all); off for popups that count down play time, like the cooldown popup.
+  bool pausesGame = true;
   engine::Ref<engine::ui::Button> closeButton;
   engine::Ref<engine::ui::Image> backgroundImage;
   engine::Ref<engine::GameObject> midGroundImage;

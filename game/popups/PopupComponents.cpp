@@ -3,6 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/popups/ButtonEventBinding.h"
 #include "game/popups/CardBase.h"
+#include "game/popups/CardStack.h"
 #include "game/popups/CooldownPopupBase.h"
 #include "game/popups/OfferCard.h"
 #include "game/popups/OfferPopupBase.h"
@@ -49,6 +50,7 @@ void RegisterPopupComponents(engine::ComponentRegistry& registry) {
   registry.Register<TabGroupBase>();
   registry.Register<TestPopupOffer>();
   registry.Register<ButtonEventBinding>();
+  registry.Register<CardStack>();
 }
 
 }  // namespace Game

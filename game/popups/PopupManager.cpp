@@ -209,7 +209,7 @@ void PopupManager::CloseAllPopups() {
 void PopupManager::NotePopupOpened(PopupBase& popup) {
   if (std::any_of(_openPopups.begin(), _openPopups.end(), [&](const auto& p) { return p.get() == &popup; })) return;
   _openPopups.push_back(engine::Ref<PopupBase>(&popup));
-  if (pauseGameWhileOpen && !_paused) {
+  if (pauseGameWhileOpen && popup.pausesGame && !_paused) {
     _paused = true;
     _pausedTimeScale = engine::Time::timeScale();
     engine::Time::SetTimeScale(0.0f);
@@ -218,7 +218,9 @@ void PopupManager::NotePopupOpened(PopupBase& popup) {
 
 void PopupManager::NotePopupClosed(PopupBase& popup) {
   std::erase_if(_openPopups, [&](const auto& p) { return !p || p.get() == &popup; });
-  if (_openPopups.empty() && _paused) {
+  const bool anyPausing =
+      std::any_of(_openPopups.begin(), _openPopups.end(), [](const auto& p) { return p && p->pausesGame; });
+  if (!anyPausing && _paused) {
     _paused = false;
     engine::Time::SetTimeScale(_pausedTimeScale);
   }

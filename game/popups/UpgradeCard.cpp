@@ -49,7 +49,16 @@ void UpgradeCard::Awake() {
     engine::Log::Error("UpgradeCard: " + table.ErrorText(), this);
     return;
   }
-  if (auto prefix = table.value()->Find("upgrade.level_prefix")) _levelPrefix = *prefix;
+  _strings = table.value();
+  if (auto prefix = _strings->Find("upgrade.level_prefix")) _levelPrefix = *prefix;
+}
+
+std::string UpgradeCard::DisplayName() const {
+  if (MyUpgradeBase == nullptr) return "";
+  if (_strings) {
+    if (auto name = _strings->Find("upgrade.name." + MyUpgradeBase->upgradeKeyName)) return *name;
+  }
+  return MyUpgradeBase->upgradeText;
 }
 
 void UpgradeCard::OnDestroy() {
@@ -86,7 +95,7 @@ void UpgradeCard::SetUpgradeCard(UpgradeBase& targetUpgradeBase) {
   _textChanged = targetUpgradeBase.OnUpgradeTextChanged.Subscribe([this](const std::string& t) { ChangeUpgradeNameText(t); });
   _imageChanged = targetUpgradeBase.OnUpgradeImageChanged.Subscribe([this](const std::string& s) { ChangeUpgradeImage(s); });
   ChangeUpgradeImage(targetUpgradeBase.upgradeSprite);
-  ChangeUpgradeNameText(targetUpgradeBase.upgradeText);
+  ChangeUpgradeNameText(DisplayName());
   SetPrice();
   CheckUpgradeStatus();
   SetProgress();
@@ -104,7 +113,7 @@ void UpgradeCard::SetPrice() {
   MyUpgradeBase->CalculateCost();
   CurrentUpgradePrice = static_cast<int32_t>(std::nearbyint(MyUpgradeBase->CurrentCost));
   if (auto* price = priceButton.get()) price->ChangeButtonText(std::to_string(CurrentUpgradePrice));
-  ChangeUpgradeNameText(MyUpgradeBase->upgradeText);
+  ChangeUpgradeNameText(DisplayName());
   ChangeLevelText(_levelPrefix + std::to_string(ReachedLevel()));
 }
 

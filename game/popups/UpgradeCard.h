@@ -91,7 +91,11 @@ class UpgradeCard : public CardBase, public ICooldownTarget {
   void Report(std::string_view key, bool withRemaining);
   void Unfollow();
 
+  // The upgrade's name for players: the table's "upgrade.name.<key>", else its upgrade text.
+  std::string DisplayName() const;
+
   std::string _levelPrefix = "等级 ";
+  std::shared_ptr<const KelvorCore::Scripts::StringTable> _strings;
   engine::Ref<Behaviour> _upgradeOwner;  // the upgrade manager that owns MyUpgradeBase
   engine::Subscription _textChanged;
   engine::Subscription _imageChanged;
