@@ -38,13 +38,13 @@ void CardBase::SetButtons() {
   _buttons.Clear();
   switch (RewardedPopupButtonPurchaseType_) {
     case RewardedPopupButtonPurchaseType::Single:
-      if (auto* b = rewardedButton.get()) _buttons.Connect(b->button, [this] { OnRewardedButtonPressed(); });
+      if (auto* b = rewardedButton.get()) _buttons.Connect(b->ButtonRef(), [this] { OnRewardedButtonPressed(); });
       Show(rewardedButton, true);
       Show(unlockRewardButton, false);
       _hasButton = true;
       break;
     case RewardedPopupButtonPurchaseType::Multiple:
-      if (auto* b = unlockRewardButton.get()) _buttons.Connect(b->button, [this] { OnRewardedButtonPressed(); });
+      if (auto* b = unlockRewardButton.get()) _buttons.Connect(b->ButtonRef(), [this] { OnRewardedButtonPressed(); });
       Show(unlockRewardButton, true);
       Show(rewardedButton, false);
       ShowCounter();
@@ -59,11 +59,11 @@ void CardBase::SetButtons() {
   Show(directButton, false);
   if (CanPurchaseWithMoney()) {
     Show(priceButton, true);
-    if (auto* b = priceButton.get()) _buttons.Connect(b->button, [this] { PurchaseWithMoney(); });
+    if (auto* b = priceButton.get()) _buttons.Connect(b->ButtonRef(), [this] { PurchaseWithMoney(); });
   } else {
     if (!_hasButton) {
       Show(directButton, true);
-      if (auto* b = directButton.get()) _buttons.Connect(b->button, [this] { PurchaseDirect(); });
+      if (auto* b = directButton.get()) _buttons.Connect(b->ButtonRef(), [this] { PurchaseDirect(); });
     }
     Show(priceButton, false);
   }

@@ -19,9 +19,13 @@ void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool s
 }
 }  // namespace
 
-void PopupButtonBase::Awake() {
+const engine::Ref<engine::ui::Button>& PopupButtonBase::ButtonRef() {
   if (!button) button = engine::Ref<engine::ui::Button>(GetComponent<engine::ui::Button>());
-  if (auto* b = button.get()) {
+  return button;
+}
+
+void PopupButtonBase::Awake() {
+  if (auto* b = ButtonRef().get()) {
     DefaultDisableColor = b->disabledColor;
     _click = b->onClick.Subscribe([this] { OnButtonPressed(); });
   }

@@ -26,7 +26,9 @@ class PopupButtonBase : public engine::Behaviour {
 
   engine::Color DefaultDisableColor;
 
-  engine::ui::Button* GetButton() const { return button.get(); }
+  // The designer's button, else the one on this object (found also before this one woke).
+  const engine::Ref<engine::ui::Button>& ButtonRef();
+  engine::ui::Button* GetButton() { return ButtonRef().get(); }
   bool IsShown() const { return gameObject().activeSelf(); }
   void SetShown(bool shown) { gameObject().SetActive(shown); }
   void SetInteractable(bool interactable);
