@@ -57,7 +57,7 @@ TEST_F(UpgradeMenuTest, CardsGoToThePageListingTheirTypeAndTheRestToTheLastPage)
   EXPECT_TRUE(runner->activeSelf()) << "the first tab is selected when the menu is made";
   EXPECT_FALSE(trays->activeSelf());
   Wait(0.5f);
-  context.Press(*context.FindComponent<engine::ui::Button>("Game/UI/Popups/UpgradeMenu(Clone)/Panel/Tabs/TrayTab"));
+  context.Press(*menu.tabGroup->tabButtonList.at(1)->Button);
   EXPECT_FALSE(runner->activeSelf());
   EXPECT_TRUE(trays->activeSelf());
   menu.SetTabGroup(TabType::Player);
