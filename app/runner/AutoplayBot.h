@@ -1,8 +1,9 @@
 #pragma once
-// The headless demo's player. Until the runner exists it does what a player can do with the
-// game frame alone: tap to start each level, end it with the debug result when one was asked
-// for, spin the wheel of a won level, revive a lost one once, and press next or restart on the
-// result panel. It reports one line per result.
+// The headless demo's player: it taps to start each level, then holds a finger down and steers
+// the runner into the lane ahead with the most tray value that no gap crosses before the end of
+// its column; it ends the level with the debug result when one was asked for, spins the wheel
+// of a won level, revives a lost one once, and presses next or restart on the result panel. It
+// reports one line per result.
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ class AutoplayBot {
   void Tap(float x, float y);
   bool TapButton(std::string_view path);
   bool IsShown(std::string_view path) const;
+  // While a level runs: keeps finger 0 down and moves it toward the chosen lane.
+  void Steer(float dt);
+  void Release();
+  // The lane (runner x) worth steering to now.
+  float ChooseLane() const;
   std::optional<Result> _result;
   int _levels;
   Sink _sink;
@@ -42,6 +48,10 @@ class AutoplayBot {
   bool _quitPending = false;  // the last level is reported; quit once it is left
   int64_t _levelStartFrame = 0;
   engine::Ref<engine::Object> _level;  // the level being played
+  bool _holding = false;
+  float _fingerX = 0;
+  float _lane = 0;
+  float _laneTimer = 0;
 };
 
 }  // namespace kelvor::app

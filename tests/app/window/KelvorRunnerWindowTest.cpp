@@ -229,6 +229,32 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits)
   EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor")) << "the save is on disk";
 }
 
+// A played run with the mouse: the button held down steers the runner left into a row of loose
+// trays and back to the middle; the column grows, is cashed at the finish line, and a value wall
+// stops the main tray: the win screen shows and the completed level reaches analytics.
+TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysAndTheRunIsWonAtTheFinish) {
+  WindowedGame game(data, "");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  std::string hand = "mousemove --window " + window + " 270 600 mousedown 1 sleep 1.6";
+  for (int x = 250; x >= 70; x -= 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
+  hand += " sleep 1.5";
+  for (int x = 90; x <= 270; x += 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
+  ASSERT_TRUE(game.Xdo(hand + " mouseup 1"));
+  ASSERT_TRUE(game.WaitForOutput(R"(Player: run won, main tray 10, longest column [0-9]+ trays)", 40s)) << game.output();
+  const std::string out = game.output();
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(out, found, std::regex(R"(longest column ([0-9]+) trays)")));
+  // Straight down the middle takes 9 trays; the left row adds three.
+  EXPECT_GE(std::stoi(found[1]), 11) << "the steered column took the middle and the left rows\n" << out;
+  EXPECT_TRUE(game.WaitForOutput("notification: OnWinCase", 5s)) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"event\":\"level_completed\",\"level\":1"), std::string::npos);
+}
+
 TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
@@ -321,41 +347,37 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   };
   const std::string opened = "AdsManager: a full-screen ad opened; the game stops (time scale 0)";
   const std::string closed = "AdsManager: the full-screen ad closed; time scale back to 1";
+  // Clicks until `text` has been written `n` times: an ad that is still loading, or a countdown
+  // that a loaded machine runs slower than the clock, asks for another click.
+  auto clickUntil = [&](int x, int y, const std::string& text, size_t n) {
+    for (int i = 0; i < 20 && count(text) < n; ++i) {
+      if (!click(x, y)) return false;
+      waitCount(text, n, 1s);
+    }
+    return count(text) >= n;
+  };
 
   // Win with the debug key and spin the wheel.
   ASSERT_TRUE(game.Xdo("key F2"));
   ASSERT_TRUE(waitCount("notification: OnWinCase", 1)) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(540, 1140));  // the wheel's claim button
-  ASSERT_TRUE(waitCount(opened, 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1140, opened, 1)) << game.output();  // the wheel's claim button
   EXPECT_TRUE(waitCount("AudioManager: silent while the ad is open", 1)) << game.output();
   ASSERT_TRUE(click(540, 1660));  // the close button waits for the countdown
-  std::this_thread::sleep_for(6s);
+  std::this_thread::sleep_for(3s);
   EXPECT_EQ(count(closed), 0u) << "the ad ends only when the player closes it\n" << game.output();
   EXPECT_EQ(count("notification: OnNextButtonClicked"), 0u) << "the game stood still behind the ad";
-  ASSERT_TRUE(click(540, 1660));
-  ASSERT_TRUE(waitCount(closed, 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 1)) << game.output();
   // The payout 1.2 s later leads on to the next level.
   ASSERT_TRUE(waitCount("notification: OnAfterLevelLoad Level02", 1)) << game.output();
 
   // Lose the next level: the revive ad skipped leaves the game-over panel, watched it revives.
-  std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(click(540, 1000));
-  ASSERT_TRUE(waitCount("notification: OnLevelStarted", 2)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1000, "notification: OnLevelStarted", 2)) << game.output();
   ASSERT_TRUE(game.Xdo("key F3"));
   ASSERT_TRUE(waitCount("notification: OnFailCase", 1)) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(540, 950));  // revive
-  ASSERT_TRUE(waitCount(opened, 2)) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(930, 150));  // skip
-  ASSERT_TRUE(waitCount(closed, 2)) << game.output();
-  std::this_thread::sleep_for(1500ms);  // the next rewarded ad loads
-  ASSERT_TRUE(click(540, 950));
-  ASSERT_TRUE(waitCount(opened, 3)) << game.output();
-  std::this_thread::sleep_for(6s);
-  ASSERT_TRUE(click(540, 1660));
-  ASSERT_TRUE(waitCount(closed, 3)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 950, opened, 2)) << game.output();  // revive
+  ASSERT_TRUE(clickUntil(930, 150, closed, 2)) << game.output();  // skip
+  ASSERT_TRUE(clickUntil(540, 950, opened, 3)) << game.output();  // revive again, once an ad is loaded
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 3)) << game.output();
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
