@@ -209,20 +209,25 @@ void PopupManager::CloseAllPopups() {
 void PopupManager::NotePopupOpened(PopupBase& popup) {
   if (std::any_of(_openPopups.begin(), _openPopups.end(), [&](const auto& p) { return p.get() == &popup; })) return;
   _openPopups.push_back(engine::Ref<PopupBase>(&popup));
+  engine::Log::Info("PopupManager: " + TypeName(popup.popupType) + " opened", this);
   if (pauseGameWhileOpen && popup.pausesGame && !_paused) {
     _paused = true;
     _pausedTimeScale = engine::Time::timeScale();
     engine::Time::SetTimeScale(0.0f);
+    engine::Log::Info("PopupManager: the game stands still behind the popup (time scale 0)", this);
   }
 }
 
 void PopupManager::NotePopupClosed(PopupBase& popup) {
+  const size_t before = _openPopups.size();
   std::erase_if(_openPopups, [&](const auto& p) { return !p || p.get() == &popup; });
+  if (_openPopups.size() < before) engine::Log::Info("PopupManager: " + TypeName(popup.popupType) + " closed", this);
   const bool anyPausing =
       std::any_of(_openPopups.begin(), _openPopups.end(), [](const auto& p) { return p && p->pausesGame; });
   if (!anyPausing && _paused) {
     _paused = false;
     engine::Time::SetTimeScale(_pausedTimeScale);
+    engine::Log::Info("PopupManager: the game goes on (time scale " + std::to_string(static_cast<int>(_pausedTimeScale)) + ")", this);
   }
 }
 
