@@ -5,6 +5,8 @@
 #include "game/popups/CardBase.h"
 #include "game/popups/CardStack.h"
 #include "game/popups/CooldownPopupBase.h"
+#include "game/popups/NewZonePopupOffer.h"
+#include "game/popups/SpecialOfferAfterWin.h"
 #include "game/popups/OfferCard.h"
 #include "game/popups/OfferPopupBase.h"
 #include "game/popups/PopupManager.h"
@@ -51,6 +53,10 @@ void RegisterPopupComponents(engine::ComponentRegistry& registry) {
   registry.Register<TestPopupOffer>();
   registry.Register<ButtonEventBinding>();
   registry.Register<CardStack>();
+  registry.Register<DesignerPopupOffer>();
+  registry.Register<NewZonePopupOffer>();
+  registry.Register<FillWaterPopupOffer>();
+  registry.Register<SpecialOfferAfterWin>();
 }
 
 }  // namespace Game
