@@ -135,7 +135,9 @@ void SpinController::Payout() {
 }
 
 void SpinController::GoToNextLevel() {
-  if (auto* ui = Singleton::Get<Game::Scripts::Managers::UIManager>()) ui->NextLevelButtonAction();
+  // The player may have pressed next already (during the payout's delay): one reload, not two.
+  auto* ui = Singleton::Get<Game::Scripts::Managers::UIManager>();
+  if (ui != nullptr && !ui->IsLevelEnd()) ui->NextLevelButtonAction();
 }
 
 }  // namespace Game::GenericSystems::MonetizationSystems
