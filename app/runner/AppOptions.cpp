@@ -25,7 +25,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   int frames = 0;
   auto* framesOption =
       cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
-  cli.add_option("--replay", o.replay, "Play scripted touches from a JSON file")->check(CLI::ExistingFile);
+  cli.add_option("--replay", o.replay, "Play back a run written by --record (or scripted touches, a JSON array)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--record", o.record, "Write every touch of the run to this file, for --replay");
   // NaN compares false with both bounds, so a plain range check would let it through.
   const CLI::Validator finite(
       [](std::string& text) {
@@ -45,6 +47,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
       ->check(CLI::Range(0.0f, 1.0f));
   cli.add_option("--ads", o.ads, "Force the simulated ad network: always-fill, no-fill, skip or fail")
       ->check(CLI::IsMember({"always-fill", "no-fill", "skip", "fail"}));
+  cli.add_option("--play-level", o.playLevel, "Play only this level file (a path inside content/), again after each result");
+  cli.add_option("--simulate", o.simulate, "Play a level many times with the bot, without rendering, and print a table");
+  cli.add_option("--runs", o.runs, "With --simulate: how many runs")->check(CLI::Range(1, 10000000));
+  cli.add_option("--jobs", o.jobs, "With --simulate: worker processes (default: every core)")->check(CLI::Range(1, 1024));
+  cli.add_flag("--json", o.json, "With --simulate: print the summary as JSON");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
