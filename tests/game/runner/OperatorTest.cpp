@@ -106,6 +106,23 @@ TEST_F(OperatorTest, ASecondOperatorWithinTheThrottleIsThrownAndALaterOneIsTaken
   engine::Ref<OperatorBase> thrown(second);
   context.StepSeconds(1.3f);
   EXPECT_EQ(thrown.get(), nullptr) << "a thrown operator shrinks away";
+
+  // A refused operator leaves a merge in progress alone: the gap behind the main tray stays open.
+  first.OnWallHit();  // it still waited on the main tray
+  context.StepSeconds(0.5f);
+  ASSERT_EQ(player()->LastOperator().get(), nullptr);
+  Carry({3});
+  engine::Ref<OperatorBase> merging(&PlaceOperator("Add", {0, 0, 200}));
+  OperatorBase& late = PlaceOperator("Add", {2, 0, 200});
+  const int before = Main()->TotalValue;
+  merging->OnCollected(Main()->transform());
+  ASSERT_TRUE(player()->frontCollectableHolderPointsList[1]->IsOperating);
+  late.OnCollected(Main()->transform());
+  EXPECT_TRUE(late.IsThrown());
+  EXPECT_TRUE(player()->frontCollectableHolderPointsList[1]->IsOperating);
+  RunUntilGone(merging);
+  EXPECT_EQ(ColumnValues(), (std::vector<int>{before + 3}));
+  EXPECT_FALSE(player()->frontCollectableHolderPointsList[1]->IsOperating);
 }
 
 TEST_F(OperatorTest, APickedUpOperatorTouchingAStandingOneIsLostAndTheStandingOneStays) {
