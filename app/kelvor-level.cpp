@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Json.h"
 #include "engine/data/SceneList.h"
@@ -34,26 +35,14 @@ struct Checker {
   void Add(const std::vector<Diagnostic>& found) { problems.insert(problems.end(), found.begin(), found.end()); }
   void Add(std::string file, std::string message) { problems.push_back(Diagnostic{std::move(file), "", 0, 0, std::move(message)}); }
 
-  // The content-relative path of a command-line file: a file on disk inside the content
-  // folder, or a path already relative to it.
+  // The content-relative path of a command-line file (engine::ContentPathOf).
   std::optional<std::string> ContentPath(const std::string& argument) {
-    std::error_code ec;
-    if (fs::exists(argument, ec)) {
-      const fs::path file = fs::weakly_canonical(fs::absolute(argument), ec);
-      const fs::path root = fs::weakly_canonical(fs::absolute(db.contentRoot()), ec);
-      const fs::path relative = file.lexically_relative(root);
-      if (relative.empty() || *relative.begin() == "..") {
-        Add(argument, "not inside the content folder " + root.string());
-        return std::nullopt;
-      }
-      return relative.generic_string();
-    }
-    std::string normalized;
-    if (std::string error = db.CheckAsset(argument, normalized); !error.empty()) {
-      Add(argument, error);
+    DataResult<std::string> path = engine::ContentPathOf(db, argument);
+    if (!path) {
+      Add(path.problems());
       return std::nullopt;
     }
-    return normalized;
+    return path.value();
   }
 
   void Check(const std::string& argument) {

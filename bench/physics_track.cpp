@@ -145,6 +145,7 @@ void Report(benchmark::State& state, RunResult& r) {
 }
 
 std::vector<double> g_ourMedians;
+std::vector<double> g_ourMeans;
 
 // ---- Our engine ------------------------------------------------------------------------------
 
@@ -260,6 +261,7 @@ void BM_PhysicsTrack(benchmark::State& state) {
   Report(state, result);
   state.counters["allocations"] = static_cast<double>(result.allocations);
   g_ourMedians.push_back(state.counters["median_step_us"]);
+  g_ourMeans.push_back(state.counters["mean_step_us"]);
 }
 BENCHMARK(BM_PhysicsTrack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -460,6 +462,10 @@ void BM_PhysicsTrackBullet(benchmark::State& state) {
     std::vector<double> ours = g_ourMedians;
     std::sort(ours.begin(), ours.end());
     state.counters["ours_faster_by"] = state.counters["median_step_us"] / ours[ours.size() / 2];
+    // The target is stated for the mean step, which also carries the slow steps.
+    std::vector<double> means = g_ourMeans;
+    std::sort(means.begin(), means.end());
+    state.counters["ours_faster_by_mean"] = state.counters["mean_step_us"] / means[means.size() / 2];
   }
 }
 BENCHMARK(BM_PhysicsTrackBullet)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 // BM_RenderLevelFrame: one frame of a synthetic level (about 400 objects: trays with value
-// text, gates with glass panels, striped obstacles, coins) at 540 x 960 on the EGL offscreen
-// backend, the camera following the runner. Mesa's software rasterizer uses LP_NUM_THREADS
-// threads; unless it is set this benchmark pins it to 2, the figure the target is stated for.
+// text, gates with glass panels, striped obstacles, coins) on the EGL offscreen backend, the
+// camera following the runner, at 540 x 960 and at a phone's full 1080 x 1920. Mesa's software
+// rasterizer uses LP_NUM_THREADS threads; unless it is set this benchmark pins it to 2, the
+// figure the targets are stated for: at least 200 fps at 540 x 960 and 90 fps at 1080 x 1920.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <string>
@@ -42,6 +45,13 @@ void Label(const std::string& text, Vector3 position, Color color, float size) {
   label.color = color;
   label.outlineWidth = size * 0.08f;
   label.outlineColor = Hex("1D3557");
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 int BuildLevel() {
@@ -85,12 +95,12 @@ int BuildLevel() {
   return objects;
 }
 
-void BM_RenderLevelFrame(benchmark::State& state) {
+void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
   engine::Engine engine;
   RenderSettings settings;
   settings.backend = RenderBackendKind::EglOffscreen;
-  settings.width = 540;
-  settings.height = 960;
+  settings.width = width;
+  settings.height = height;
   auto& render = engine.EmplaceService<RenderService>(settings);
   if (render.backend() != RenderBackendKind::EglOffscreen) {
     state.SkipWithError(("no EGL: " + render.backendError()).c_str());
@@ -101,24 +111,26 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   cameraObject.SetTag("MainCamera");
   cameraObject.AddComponent<Camera>().fieldOfView = 60;
   GameObject::Create("Light").AddComponent<Light>().transform().SetEulerAngles({50, -30, 0});
-  render.AddOverlay([](Canvas2D& canvas) {
+  // The HUD is laid out for 540 x 960 and scaled with the screen, as the UI canvas does.
+  const float s = static_cast<float>(width) / 540.0f;
+  render.AddOverlay([s](Canvas2D& canvas) {
     Text2D level;
     level.text = "关卡 3";
-    level.box = engine::Rect(0, 960 - 90, 540, 50);
-    level.pixelSize = 40;
+    level.box = engine::Rect(0, (960 - 90) * s, 540 * s, 50 * s);
+    level.pixelSize = 40 * s;
     level.color = Color::white();
-    level.outlineWidth = 3;
+    level.outlineWidth = 3 * s;
     level.outlineColor = Hex("1D3557");
     canvas.DrawText(level);
     Quad2D coin;
-    coin.rect = engine::Rect(440, 960 - 80, 30, 30);
+    coin.rect = engine::Rect(440 * s, (960 - 80) * s, 30 * s, 30 * s);
     coin.color = Hex("FFB703");
-    coin.cornerRadius = 15;
+    coin.cornerRadius = 15 * s;
     canvas.DrawQuad(coin);
     Text2D money = level;
     money.text = "150$";
-    money.box = engine::Rect(300, 960 - 80, 130, 30);
-    money.pixelSize = 28;
+    money.box = engine::Rect(300 * s, (960 - 80) * s, 130 * s, 30 * s);
+    money.pixelSize = 28 * s;
     money.horizontal = HorizontalAlign::Right;
     money.color = Hex("FFB703");
     canvas.DrawText(money);
@@ -133,21 +145,32 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 10; ++i) step();  // glyphs rendered into the atlas, buffers sized
   render.Finish();
+  // KV_BENCH_FRAME_DIR=DIR keeps the warmed-up frame as DIR/level_WxH.png, to check that a
+  // faster renderer still draws the same picture.
+  if (const char* dir = std::getenv("KV_BENCH_FRAME_DIR")) {
+    render.Screenshot(std::string(dir) + "/level_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+  }
   // Frames overlap as in the game loop: each frame is flushed to the rasterizer threads at the
   // end of OnRender, and the CPU prepares the next one meanwhile (the driver keeps at most a
   // couple in flight, so the loop runs at the rasterizer's pace).
   int drawCalls = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     step();
     drawCalls = std::max(drawCalls, render.lastFrameStats().drawCalls);
   }
   render.Finish();
+  // The CPU time of every thread (the game's and the rasterizer's) per frame: the work a frame
+  // costs, a second figure beside the frame rate on a shared machine.
+  state.counters["cpu_ms_per_frame"] =
+      1000.0 * (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls_max"] = drawCalls;
   state.counters["instances"] = render.lastFrameStats().instances;
   state.counters["objects"] = objects;
 }
-BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, 540x960, 540, 960)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, 1080x1920, 1080, 1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 

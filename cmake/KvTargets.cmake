@@ -28,9 +28,9 @@ function(kv_module_tests dir)
   target_link_libraries(${target} PRIVATE kv_game kv_sdk kv_engine kv_test_support
                         GTest::gmock GTest::gtest_main)
   set(properties ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  if(name STREQUAL "engine_render")
-    # The window tests start virtual X servers; run the renderer's tests one at a time so two
-    # servers never race for the same display.
+  if(name STREQUAL "engine_render" OR name STREQUAL "app_window")
+    # The window tests start virtual X servers; run them one at a time so two servers never race
+    # for the same display.
     list(APPEND properties RESOURCE_LOCK x_display)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})

@@ -1,15 +1,18 @@
 #include "game/GameComponents.h"
 
 #include "game/ai/AiComponents.h"
+#include "game/ai/QueueComponents.h"
 #include "game/coins/CoinComponents.h"
 #include "game/frame/FrameComponents.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/input/InputComponents.h"
+#include "game/modules/ModuleComponents.h"
 #include "game/reporting/ReportingComponents.h"
 #include "game/runner/RunnerComponents.h"
 #include "game/services/CameraComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
+#include "game/zones/ZoneComponents.h"
 
 namespace Game {
 
@@ -24,6 +27,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
   RegisterRunnerComponents(registry);
   RegisterHazardComponents(registry);
+  RegisterModuleComponents(registry);
+  RegisterZoneComponents(registry);
+  RegisterQueueComponents(registry);
 }
 
 }  // namespace Game

@@ -3,16 +3,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "app/runner/AutoplayBot.h"
 #include "app/runner/DebugOverlay.h"
+#include "app/runner/InputTrace.h"
 #include "app/runner/SceneViewer.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
@@ -29,9 +32,11 @@
 #include "engine/input/WindowInput.h"
 #include "engine/net/NetService.h"
 #include "engine/render/GlfwWindow.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/UIService.h"
 #include "game/GameComponents.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
@@ -44,6 +49,12 @@ namespace kelvor::app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Set by SIGINT or SIGTERM (Ctrl-C in the terminal, a session ending): the loop then stops the
+// same way the close button does, so the save and the last reports are not lost.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 // Milliseconds since this process started (the kernel's start time, 10 ms resolution), so
 // start-up can be measured from before main() runs.
@@ -86,6 +97,26 @@ fs::path FindContent(const std::string& option) {
   return engine::AssetDatabase::DefaultContentRoot();
 }
 
+// UI sprites are PNG files of content/ui/sprites/, loaded into textures on first use; a name
+// with no file is logged once and draws the Image's plain colour.
+void UseSpriteFolder(const fs::path& folder, engine::ui::UIService& ui, engine::render::RenderService& render) {
+  auto textures = std::make_shared<std::map<std::string, engine::render::TextureId, std::less<>>>();
+  ui.SetSpriteResolver(
+      [folder, &render, textures](std::string_view name) -> engine::render::TextureId {
+        if (auto it = textures->find(name); it != textures->end()) return it->second;
+        engine::render::TextureId id = 0;
+        const bool safe = name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
+        const fs::path file = folder / (std::string(name) + ".png");
+        if (auto image = safe ? engine::render::Image::ReadFile(file.string()) : std::nullopt) {
+          id = render.CreateTexture(*image);
+        } else {
+          engine::Log::Error("UI: no sprite '" + std::string(name) + "' (" + file.string() + ")");
+        }
+        textures->emplace(std::string(name), id);
+        return id;
+      });
+}
+
 }  // namespace
 
 struct App::State {
@@ -100,11 +131,27 @@ struct App::State {
   bool overlayAdded = false;
   std::unique_ptr<AutoplayBot> bot;
   std::unique_ptr<Game::Scripts::Managers::NotificationTrace> trace;
+  InputTrace inputTrace{[](std::string_view line) {
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+  }};
   int64_t frames = 0;
   double gameSeconds = 0;
   double nextShotAt = 1.0;
   int shotsWritten = 0;
   std::optional<double> firstFrameMs;
+  // Where start-up went: "renderer 120, audio 8, ..." in milliseconds, told with the first frame.
+  std::string startupPhases;
+  double lastMark = 0;
+  void Mark(const char* phase) {
+    const double now = MillisecondsSinceProcessStart().value_or(lastMark);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s %.0f", startupPhases.empty() ? "" : ", ", phase, now - lastMark);
+    startupPhases += text;
+    lastMark = now;
+  }
+  std::chrono::steady_clock::time_point previousFrame;
+  bool focused = true;
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -119,6 +166,7 @@ App::~App() {
 
 bool App::Start() {
   State& s = *_state;
+  s.Mark("before the app");
   if (!_options.dataDir.empty()) engine::DataFolder::SetOverride(_options.dataDir);
 
   engine::EngineSettings settings;
@@ -139,6 +187,7 @@ bool App::Start() {
     _options.headless = true;
   }
 
+  s.Mark(s.render->window() != nullptr ? "window and GL" : "renderer");
   auto& input = s.engine->GetOrAddService<engine::InputService>();
   if (engine::render::GlfwWindow* window = s.render->window()) {
     s.windowInput = &input.EmplaceBackend<engine::WindowInput>();
@@ -158,6 +207,7 @@ bool App::Start() {
   if (s.render->window() != nullptr) audio.UseOpenAL();
   audio.LoadClips((content / "audio").string());
 
+  s.Mark("audio");
   s.engine->EmplaceService<engine::NetService>();
   sdk::SdkSettings sdkSettings;
   sdkSettings.contentFolder = content;
@@ -178,7 +228,9 @@ bool App::Start() {
       std::fflush(stdout);
     });
   }
+  s.Mark("services");
   s.database = std::make_unique<engine::AssetDatabase>(content);
+  UseSpriteFolder(content / "ui" / "sprites", s.engine->GetOrAddService<engine::ui::UIService>(), *s.render);
   engine::Log::Info("Kelvor Runner " + engine::Application::version() + ": content " + content.string() +
                     ", data " + engine::DataFolder::Path().string() + ", renderer " +
                     (s.render->window() ? "window" : _options.headless && wantsPictures ? "offscreen" : "none"));
@@ -212,9 +264,18 @@ void App::Frame(float dt, float realSeconds) {
     }
   }
   if (s.bot) s.bot->Step();
+  if (s.frames == 0) s.Mark("content");
   s.engine->Tick(dt);
+  s.inputTrace.AfterFrame();
   if (!s.firstFrameMs && s.render->backend() != engine::render::RenderBackendKind::Null && s.render->frameCount() > 0) {
     s.firstFrameMs = MillisecondsSinceProcessStart();
+    s.Mark("first scene and frame");
+    // Told at once: the window tests and the start-up benchmark wait for it.
+    if (s.firstFrameMs) {
+      std::printf("kelvor-runner: first frame presented %.0f ms after the process started (ms: %s)\n",
+                  *s.firstFrameMs, s.startupPhases.c_str());
+      std::fflush(stdout);
+    }
   }
   ++s.frames;
   s.gameSeconds += dt;
@@ -228,9 +289,27 @@ void App::Frame(float dt, float realSeconds) {
     }
   }
   if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+  if (engine::Input::GetKeyDown(engine::Key::F12)) SaveScreenshot();
   using Game::Scripts::Managers::DebugLevelResult;
   if (engine::Input::GetKeyDown(engine::Key::F2)) DebugLevelResult::Finish(DebugLevelResult::Result::Win);
   if (engine::Input::GetKeyDown(engine::Key::F3)) DebugLevelResult::Finish(DebugLevelResult::Result::Fail);
+}
+
+// F12: the frame as the player sees it, into the data folder's screenshots/.
+void App::SaveScreenshot() {
+  State& s = *_state;
+  const fs::path folder = engine::DataFolder::Path() / "screenshots";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  char name[64];
+  std::snprintf(name, sizeof name, "kelvor_%06lld.png", static_cast<long long>(s.frames));
+  const fs::path file = folder / name;
+  if (s.render->Screenshot(file.string())) {
+    std::printf("kelvor-runner: screenshot %s\n", file.string().c_str());
+    std::fflush(stdout);
+  } else {
+    engine::Log::Warning("Screenshot: cannot write " + file.string());
+  }
 }
 
 void App::AfterFrame(bool last) {
@@ -252,26 +331,34 @@ void App::AfterFrame(bool last) {
 }
 
 void App::RunWindowed() {
-  State& s = *_state;
-  engine::render::GlfwWindow& window = *s.render->window();
   using Clock = std::chrono::steady_clock;
-  auto previous = Clock::now();
-  bool focused = window.focused();
-  while (!window.ShouldClose() && !engine::Application::isQuitRequested()) {
-    const int fps = std::max(1, engine::Application::targetFrameRate());
+  _state->previousFrame = Clock::now();
+  _state->focused = _state->render->window()->focused();
+  while (true) {
     const auto frameStart = Clock::now();
-    const float real = std::chrono::duration<float>(frameStart - previous).count();
-    previous = frameStart;
-    if (window.focused() != focused) {
-      focused = window.focused();
-      engine::Application::SetFocused(focused);
-    }
-    Frame(std::min(real, 0.1f) * _options.speed, real);
-    const bool last = _options.frames && s.frames >= *_options.frames;
-    AfterFrame(last);
-    if (last) break;
+    if (!WindowedFrame()) break;
+    const int fps = std::max(1, engine::Application::targetFrameRate());
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
   }
+}
+
+bool App::WindowedFrame() {
+  State& s = *_state;
+  engine::render::GlfwWindow& window = *s.render->window();
+  // Input, focus changes and the close button all arrive through the window system's queue.
+  window.PollEvents();
+  if (window.ShouldClose() || engine::Application::isQuitRequested() || g_stopSignal != 0) return false;
+  const auto frameStart = std::chrono::steady_clock::now();
+  const float real = std::chrono::duration<float>(frameStart - s.previousFrame).count();
+  s.previousFrame = frameStart;
+  if (window.focused() != s.focused) {
+    s.focused = window.focused();
+    engine::Application::SetFocused(s.focused);
+  }
+  Frame(std::min(real, 0.1f) * _options.speed, real);
+  const bool last = _options.frames && s.frames >= *_options.frames;
+  AfterFrame(last);
+  return !last && !window.ShouldClose() && !engine::Application::isQuitRequested();
 }
 
 void App::RunHeadless() {
@@ -280,7 +367,7 @@ void App::RunHeadless() {
   const float dt = _options.speed / 60.0f;
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  while (s.frames < frames && !engine::Application::isQuitRequested()) {
+  while (s.frames < frames && !engine::Application::isQuitRequested() && g_stopSignal == 0) {
     const auto now = Clock::now();
     Frame(dt, std::chrono::duration<float>(now - previous).count());
     previous = now;
@@ -302,6 +389,8 @@ void App::GiveReportsTimeToArrive() {
 }
 
 int App::Run() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   if (!Start()) {
     std::fprintf(stderr, "kelvor-runner: start-up failed (see the log above)\n");
     return 1;
@@ -315,9 +404,6 @@ int App::Run() {
   GiveReportsTimeToArrive();
   if (_state->shotsWritten > 0) {
     std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);
-  }
-  if (_state->firstFrameMs) {
-    std::printf("kelvor-runner: first frame presented %.0f ms after the process started\n", *_state->firstFrameMs);
   }
   const size_t errors = engine::Log::Count(engine::LogLevel::Error) - _state->errorsAtStart;
   std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s)\n",

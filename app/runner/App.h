@@ -22,9 +22,13 @@ class App {
   struct State;
   bool Start();
   void RunWindowed();
+  // One frame of the window loop: events, the engine's tick, screenshots. False once the app
+  // should stop (close button, Escape, a quit request, SIGINT/SIGTERM, the frame budget).
+  bool WindowedFrame();
   void RunHeadless();
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
+  void SaveScreenshot();
   void GiveReportsTimeToArrive();
   AppOptions _options;
   std::unique_ptr<State> _state;

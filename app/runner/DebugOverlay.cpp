@@ -74,7 +74,10 @@ void DebugOverlay::Draw(Canvas2D& canvas) const {
   const engine::Vector2 size = canvas.size();
   const float line = std::max(14.0f, size.y / 60.0f);
   Quad2D panel;
-  panel.rect = engine::Rect(8, size.y - 8 - line * 3.6f, line * 16, line * 3.4f);
+  // Below the HUD's top bar (its buttons reach 180 of 1920 reference pixels down), so the
+  // settings button and the money stay visible and pressable with the overlay shown.
+  const float top = size.y * (1.0f - 200.0f / 1920.0f);
+  panel.rect = engine::Rect(8, top - line * 3.4f, line * 16, line * 3.4f);
   panel.color = engine::Color(0.11f, 0.21f, 0.34f, 0.75f);
   panel.cornerRadius = 6;
   canvas.DrawQuad(panel);

@@ -55,6 +55,16 @@ class ComponentTypeInfo {
   // Adds a component of this type, fields at their defaults. Needs canCreate(). Transient.
   Component& Create(GameObject& object) const { return _create(object); }
 
+  // The type's own rules for its data beyond the form of each field (a list too short to work
+  // with, a reference the component cannot do without), as a static
+  //   void CheckData(const JsonValue& fields, ReadContext& context, bool declaration)
+  // of the class (inherited by derived classes). The loader runs it on the fields of every
+  // declaration of the component (`declaration` true: absent fields keep their defaults) and of
+  // every override of it, with the context at that object; problems go to the context.
+  void CheckData(const JsonValue& fields, ReadContext& context, bool declaration) const {
+    if (_checkData != nullptr) _checkData(fields, context, declaration);
+  }
+
  private:
   friend class ComponentRegistry;
   template <class T>
@@ -67,6 +77,7 @@ class ComponentTypeInfo {
   bool _isBehaviour = false;
   Component& (*_create)(GameObject&) = nullptr;
   void (*_throwNull)() = nullptr;
+  void (*_checkData)(const JsonValue&, ReadContext&, bool) = nullptr;
   std::vector<std::shared_ptr<const FieldInfo>> _fields;
   std::vector<std::shared_ptr<const MethodInfo>> _methods;
 };
@@ -192,6 +203,9 @@ class ComponentRegistry {
       info._create = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
     }
     info._throwNull = [] { throw static_cast<T*>(nullptr); };
+    if constexpr (requires(const JsonValue& json, ReadContext& context) { T::CheckData(json, context, true); }) {
+      info._checkData = &T::CheckData;
+    }
     ComponentType<T> builder(*this, info);
     T::RegisterType(builder);
     Index(info);

@@ -5,6 +5,8 @@
 #include "engine/camera/FollowTarget.h"
 #include "engine/camera/StateDrivenCamera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,6 +53,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<camera::StateDrivenCamera>();
   registry.Register<camera::FollowTarget>();
   registry.Register<camera::FloatingNumber>();
+  // navigation
+  registry.Register<nav::NavMeshAgent>();
+  registry.Register<nav::NavMeshObstacle>();
 }
 
 }  // namespace engine

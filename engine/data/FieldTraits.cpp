@@ -119,6 +119,37 @@ JsonValue WriteRotation(const Quaternion& rotation) {
   return WriteFloats(&rotation.x, 4);
 }
 
+bool ReadBounds(const JsonValue& json, ReadContext& context, Bounds& out) {
+  if (!json.isObject()) {
+    context.Expected("a box ({\"center\": [x, y, z], \"size\": [x, y, z]})", json);
+    return false;
+  }
+  Vector3 center = Vector3::zero();
+  Vector3 size = Vector3::one();
+  bool ok = true;
+  for (const JsonMember& member : json.members()) {
+    ReadContext::Scope scope(context, member.key);
+    if (member.key == "center") {
+      ok = ReadFloats(member.value, context, &center.x, 3) && ok;
+    } else if (member.key == "size") {
+      ok = ReadFloats(member.value, context, &size.x, 3) && ok;
+    } else {
+      context.Error("unknown key of a box (expected center or size)");
+      ok = false;
+    }
+  }
+  if (ok) out = Bounds(center, size);
+  return ok;
+}
+
+JsonValue WriteBounds(const Bounds& bounds) {
+  JsonValue out = JsonValue::MakeObject();
+  out.Add("center", WriteFloats(&bounds.center.x, 3));
+  const Vector3 size = bounds.size();
+  out.Add("size", WriteFloats(&size.x, 3));
+  return out;
+}
+
 bool ReadColor(const JsonValue& json, ReadContext& context, Color& out) {
   if (json.isString()) {
     if (auto c = Color::FromHex(json.AsString())) {

@@ -1,7 +1,7 @@
 #pragma once
 // How each kind of designer field reads from JSON, builds into a component, writes back and is
 // copied by a live clone. One FieldTraits<V> per field type V:
-//   int32_t, float, bool, std::string, Vector2/3/4, Quaternion, Color, enums with KV_ENUM_NAMES,
+//   int32_t, float, bool, std::string, Vector2/3/4, Quaternion, Color, Bounds, enums with KV_ENUM_NAMES,
 //   Ease, LayerMask, AnimationCurve, Gradient, Ref<T>, AssetRef<T>, PrefabRef<T>,
 //   SceneEvent<...>, and std::vector of any of these.
 // The JSON forms are documented on each; writing always produces a form that reads back to the
@@ -25,6 +25,7 @@
 #include "engine/data/SceneEvent.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Ease.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Quaternion.h"
@@ -56,6 +57,8 @@ bool ReadRotation(const JsonValue& json, ReadContext& context, Quaternion& out);
 JsonValue WriteRotation(const Quaternion& rotation);
 // "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a].
 bool ReadColor(const JsonValue& json, ReadContext& context, Color& out);
+bool ReadBounds(const JsonValue& json, ReadContext& context, Bounds& out);
+JsonValue WriteBounds(const Bounds& bounds);
 JsonValue WriteColor(const Color& color);
 bool ReadEase(const JsonValue& json, ReadContext& context, Ease& out);
 JsonValue WriteEase(Ease ease, WriteContext& context);
@@ -173,6 +176,13 @@ template <>
 struct FieldTraits<Quaternion> : detail::PlainTraits<Quaternion> {
   static bool Read(const JsonValue& json, ReadContext& c, Quaternion& out) { return detail::ReadRotation(json, c, out); }
   static JsonValue Write(const Quaternion& value, WriteContext&) { return detail::WriteRotation(value); }
+};
+
+// {"center": [x, y, z], "size": [x, y, z]}; either key may be left out (centre 0, size 1).
+template <>
+struct FieldTraits<Bounds> : detail::PlainTraits<Bounds> {
+  static bool Read(const JsonValue& json, ReadContext& c, Bounds& out) { return detail::ReadBounds(json, c, out); }
+  static JsonValue Write(const Bounds& value, WriteContext&) { return detail::WriteBounds(value); }
 };
 
 template <>

@@ -361,6 +361,7 @@ void TemplateBuilder::ReadFields(const PendingComponent& pending) {
     }
     ReadFieldInto(component, *field, m.value);
   }
+  component.type->CheckData(*pending.json, _context, true);
 }
 
 void TemplateBuilder::ReadOverrides(const PendingOverrides& pending) {
@@ -415,6 +416,7 @@ void TemplateBuilder::ReadOverrides(const PendingOverrides& pending) {
       }
       ReadFieldInto(*target, *field, f.value);
     }
+    target->type->CheckData(m.value, _context, false);
   }
 }
 

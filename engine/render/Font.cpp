@@ -27,11 +27,16 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, int faceIndex, s
     if (error != nullptr) *error = "font " + path + ": " + why;
     return nullptr;
   };
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return fail("cannot open the file");
   std::shared_ptr<Font> font(new Font());
-  font->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (font->_data.empty()) return fail("the file is empty");
+  // One read of the whole file: the CJK font is 5 MB, which a byte-wise copy takes about 14 ms
+  // of start-up to read.
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return fail("the file is empty");
+  font->_data.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(font->_data.data()), size)) return fail("cannot read the file");
   const int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), faceIndex);
   if (offset < 0) return fail("no face " + std::to_string(faceIndex) + " in the file");
   font->_info = std::make_unique<stbtt_fontinfo>();

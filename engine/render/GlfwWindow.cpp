@@ -46,13 +46,19 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(int width, int height, const std:
 
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {
     GlfwWindow& self = From(w);
-    double x = 0, y = 0;
-    glfwGetCursorPos(w, &x, &y);
+    // Where the pointer was when the button changed: the last motion event delivered before it.
+    // Asking for the position now would give where the pointer is after every queued event, so
+    // a press and the moves after it in one poll would all start the drag at its end.
+    double x = self._cursorX, y = self._cursorY;
+    if (!self._cursorKnown) glfwGetCursorPos(w, &x, &y);
     const Vector2 p = self.ToFramebuffer(x, y);
     self.Notify([&](WindowListener& l) { l.OnMouseButton(button, action == GLFW_PRESS, p); });
   });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
     GlfwWindow& self = From(w);
+    self._cursorX = x;
+    self._cursorY = y;
+    self._cursorKnown = true;
     const Vector2 p = self.ToFramebuffer(x, y);
     self.Notify([&](WindowListener& l) { l.OnMouseMove(p); });
   });

@@ -67,6 +67,9 @@ class GlfwWindow {
 
   GLFWwindow* _window = nullptr;
   std::vector<WindowListener*> _listeners;
+  // The pointer as the last motion event reported it, window coordinates.
+  double _cursorX = 0, _cursorY = 0;
+  bool _cursorKnown = false;
 };
 
 }  // namespace engine::render

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Instantiate.h"
+#include "game/frame/DesignerValue.h"
 
 namespace KelvorCore::GenericSystems {
 namespace {
@@ -31,7 +32,7 @@ void PoolManager::Initialize() {
 void PoolManager::SpawnObjects() {
   for (PoolObject& pool : poolObjectList) {
     ResolveTemplateType(pool);
-    AddCopies(pool, pool.poolSize);
+    AddCopies(pool, KelvorCore::Scripts::DesignerValue::Count(pool.poolSize, kMaxPoolSize, "PoolObject.poolSize", this));
   }
 }
 

@@ -21,6 +21,8 @@ class PoolManager : public engine::Behaviour, public Scripts::IInitializable {
   KV_COMPONENT_TYPE(PoolManager);
 
   static constexpr int32_t kGrowBy = 10;
+  // The most copies a pool makes up front; a larger designer size is held to it with a warning.
+  static constexpr int32_t kMaxPoolSize = 10000;
 
   // Designer list; the first pool whose template type matches is the one used.
   std::vector<PoolObject> poolObjectList;

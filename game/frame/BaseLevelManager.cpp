@@ -50,17 +50,16 @@ void BaseLevelManager::UpdatePreviousLevelList(int32_t levelIndex) {
 }
 
 void BaseLevelManager::LoadLevel(int32_t levelIndex) {
-  UpdatePreviousLevelList(levelIndex);
-  OnBeforeLevelLoad.Raise(*this, EventArgs::Empty);
-  DestroyCurrentLevel();
-
   const bool fromPool = _isRandom && !randomLevelList.empty();
   const std::vector<engine::PrefabRef<LevelMono>>& list = fromPool ? randomLevelList : levelList;
-  int32_t index = fromPool ? _currentLevelIndex : levelIndex;
   if (list.empty()) {
+    UpdatePreviousLevelList(levelIndex);
+    OnBeforeLevelLoad.Raise(*this, EventArgs::Empty);
+    DestroyCurrentLevel();
     engine::Log::Error("LevelManager: levelList is empty; no level to load", this);
     return;
   }
+  int32_t index = fromPool ? _currentLevelIndex : levelIndex;
   if (index < 0 || index >= static_cast<int32_t>(list.size())) {
     engine::Log::Warning("LevelManager: level index " + std::to_string(index) + " is out of range for the " +
                              std::to_string(list.size()) + " levels of " +
@@ -71,14 +70,25 @@ void BaseLevelManager::LoadLevel(int32_t levelIndex) {
     index = 0;
   }
 
+  // The template is read and checked before anything of the current level is touched: a level
+  // that does not load leaves the game where it is.
   const engine::PrefabRef<LevelMono>& level = list[static_cast<size_t>(index)];
-  engine::DataResult<engine::Ref<LevelMono>> created =
-      engine::Instantiate(level, engine::Vector3::zero(), engine::Quaternion::identity());
-  if (!created || !created.value()) {
+  engine::DataResult<std::shared_ptr<const engine::Prefab>> loaded = level.Load();
+  if (!loaded) {
+    engine::detail::LogProblems(loaded.problems());
+    engine::Log::Error("LevelManager: the level " + level.path() + " could not be loaded; the current level stays",
+                       this);
+    return;
+  }
+  UpdatePreviousLevelList(levelIndex);
+  OnBeforeLevelLoad.Raise(*this, EventArgs::Empty);
+  DestroyCurrentLevel();
+  engine::GameObject& root = engine::Instantiate(*loaded.value(), engine::Vector3::zero(), engine::Quaternion::identity());
+  _currentLevel = root.GetComponent<LevelMono>();
+  if (!_currentLevel) {
     engine::Log::Error("LevelManager: the level " + level.path() + " could not be created", this);
     return;
   }
-  _currentLevel = created.value();
   const AfterLevelLoadEventArgs args(_currentLevel);
   OnAfterLevelLoad.Raise(*this, args);
 }

@@ -6,6 +6,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/frame/DesignerValue.h"
 
 namespace KelvorCore::Scripts {
 
@@ -43,7 +44,8 @@ void Fader::FadeInOut() {
 
 engine::Routine Fader::FadeRoutine(float end, bool fadeIn) {
   _isFading = true;
-  const float duration = fadeIn ? fadeInDuration : fadeOutDuration;
+  const float duration = fadeIn ? DesignerValue::ScreenSeconds(fadeInDuration, "Fader.fadeInDuration", this)
+                                : DesignerValue::ScreenSeconds(fadeOutDuration, "Fader.fadeOutDuration", this);
   _fadeCurve = engine::AnimationCurve::EaseInOut(0.0f, Alpha(), duration, end);
   float elapsed = 0.0f;
   while (elapsed < duration) {
@@ -59,7 +61,8 @@ engine::Routine Fader::FadeRoutine(float end, bool fadeIn) {
 engine::Routine Fader::FadeInOutRoutine() {
   SetImageEnabled(true);
   StartCoroutine(FadeRoutine(1.0f, true));
-  co_await engine::WaitSeconds(fadeInDuration + waitDuration);
+  co_await engine::WaitSeconds(DesignerValue::ScreenSeconds(fadeInDuration, "Fader.fadeInDuration", this) +
+                               DesignerValue::ScreenSeconds(waitDuration, "Fader.waitDuration", this));
   co_await FadeRoutine(0.0f, false);
   SetImageEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/frame/Fader.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/HideWhileActive.h"
 #include "game/frame/Level.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/LoadingScreenAnimation.h"
@@ -10,6 +11,7 @@
 #include "game/frame/LogoScreen.h"
 #include "game/frame/ScoreManager.h"
 #include "game/frame/ScreenLoader.h"
+#include "game/frame/TutorialHand.h"
 #include "game/frame/UIManager.h"
 
 namespace Game {
@@ -25,6 +27,8 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
   registry.Register<KelvorCore::Scripts::ScreenLoader>();
   registry.Register<KelvorCore::Scripts::LoadingScreenAnimation>();
   registry.Register<KelvorCore::Scripts::LocalizedText>();
+  registry.Register<KelvorCore::Scripts::TutorialHand>();
+  registry.Register<KelvorCore::Scripts::HideWhileActive>();
 }
 
 }  // namespace Game

@@ -8,6 +8,7 @@
 #include "game/monetization/PublisherEvents.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SettingsManager.h"
+#include "game/zones/ZoneProgress.h"
 
 namespace Game::Scripts::Managers {
 
@@ -24,7 +25,10 @@ void GameManager::Awake() {
   KelvorCore::Scripts::StateMachineExtension::RegisterStates(GetStateMachine(), *_transitions);
 }
 
-void GameManager::OnDestroy() { GenericSystems::MonetizationSystems::PublisherEvents::SetProgressAccess({}); }
+void GameManager::OnDestroy() {
+  GenericSystems::MonetizationSystems::PublisherEvents::SetProgressAccess({});
+  KelvorCore::GenericSystems::ZoneProgress::SetAccess({});
+}
 
 void GameManager::Initialize() {
   // A request for the game manager while its binders bind reaches here again.
@@ -38,6 +42,11 @@ void GameManager::Initialize() {
 
   engine::Ref<GameManager> self(this);
   GenericSystems::MonetizationSystems::PublisherEvents::SetProgressAccess(
+      {[self]() -> ActiveSaveData* { return self ? &self->GetActiveSaveData() : nullptr; },
+       [self] {
+         if (self) self->SaveActiveSaveData();
+       }});
+  KelvorCore::GenericSystems::ZoneProgress::SetAccess(
       {[self]() -> ActiveSaveData* { return self ? &self->GetActiveSaveData() : nullptr; },
        [self] {
          if (self) self->SaveActiveSaveData();

@@ -1,8 +1,8 @@
 #include "game/frame/ScreenLoader.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/frame/DesignerValue.h"
 #include "game/monetization/DefaultValueKeys.h"
 #include "game/monetization/MonetizationRemoteKeys.h"
 #include "game/monetization/PublisherExtension.h"
@@ -14,15 +14,6 @@ KV_COMPONENT(ScreenLoader, "ScreenLoader", KV_FIELD(targetSceneName), KV_FIELD(d
 
 void ScreenLoader::Start() { StartCoroutine(LoadScene()); }
 
-float ScreenLoader::DesignerDelay() {
-  if (delayTime >= 0.0f && delayTime <= kMaxDelaySeconds) return delayTime;
-  const float used = delayTime > kMaxDelaySeconds ? kMaxDelaySeconds : 0.0f;
-  engine::Log::Warning("ScreenLoader: delayTime " + std::to_string(delayTime) + " is outside 0 to " +
-                           std::to_string(kMaxDelaySeconds) + " seconds; " + std::to_string(used) + " is used",
-                       this);
-  return used;
-}
-
 engine::Routine ScreenLoader::LoadScene() {
   using namespace Game::GenericSystems::MonetizationSystems;
   if (auto* canvas = canvasGO.get()) canvas->SetActive(true);
@@ -30,10 +21,10 @@ engine::Routine ScreenLoader::LoadScene() {
     // A huge remote delay would keep the loading screen up for ever.
     const float delay = PublisherExtension::GetRemoteFloatInRange(MonetizationRemoteKeys::DelayFirstLoadingDuration,
                                                                   DefaultValueKeys::DelayFirstLoadingDuration, 0.0f,
-                                                                  kMaxDelaySeconds);
+                                                                  DesignerValue::kMaxScreenSeconds);
     if (delay != 0.0f) co_await engine::WaitSeconds(delay);
   } else {
-    co_await engine::WaitSeconds(DesignerDelay());
+    co_await engine::WaitSeconds(DesignerValue::ScreenSeconds(delayTime, "ScreenLoader.delayTime", this));
   }
   engine::SceneManager::LoadScene(targetSceneName);
 }

@@ -11,11 +11,10 @@ namespace KelvorCore::Scripts {
 
 // The loading scene: shows its canvas, waits (the remote "mt_delay_first_loading_duration" when
 // canDelay is set, else delayTime seconds) and loads targetSceneName. Either delay is held to 0
-// to kMaxDelaySeconds, with a warning: a loading screen must end.
+// to DesignerValue::kMaxScreenSeconds, with a warning: a loading screen must end.
 class ScreenLoader : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(ScreenLoader);
-  static constexpr float kMaxDelaySeconds = 10.0f;
 
   std::string targetSceneName = "GameScene";
   float delayTime = 5.0f;  // seconds
@@ -27,7 +26,6 @@ class ScreenLoader : public engine::Behaviour {
 
  private:
   engine::Routine LoadScene();
-  float DesignerDelay();
 };
 
 }  // namespace KelvorCore::Scripts

@@ -14,7 +14,9 @@
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldContext.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/Json.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -69,6 +71,18 @@ T* FindOnContact(engine::Collider& other) {
 }
 
 }  // namespace
+
+void CollectableStack::CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration) {
+  for (const char* required : {"valueText", "triggerCollider"}) {
+    const engine::JsonValue* value = fields.Find(required);
+    if (value == nullptr && declaration) {
+      context.Error(std::string("a tray needs its ") + required);
+    } else if (value != nullptr && value->isNull()) {
+      engine::ReadContext::Scope scope(context, required);
+      context.Error(std::string("a tray needs its ") + required);
+    }
+  }
+}
 
 engine::Animator* CollectableStack::MainAnimator() const { return mainAnimator.get(); }
 engine::Collider* CollectableStack::TriggerCollider() const { return triggerCollider.get(); }

@@ -24,6 +24,8 @@
 
 namespace engine {
 class Animator;
+class JsonValue;
+class ReadContext;
 class Collider;
 class GameObject;
 class Prefab;
@@ -51,6 +53,8 @@ class Player;
 class CollectableStack : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(CollectableStack);
+  // Refuses a tray without its value text or its trigger volume, which every tray relies on.
+  static void CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration);
 
   // Designer values.
   int32_t collectPoint = 0;  // base value

@@ -9,7 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldContext.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/Json.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextLabel.h"
@@ -43,6 +45,30 @@ KV_COMPONENT(Player, "Player", KV_FIELD(frontCollectableHolderPointsList), KV_FI
              KV_FIELD(initalStack), KV_FIELD(jumpPowerCurve), KV_FIELD(bonusSpeed), KV_METHOD(OnGameStarted),
              KV_METHOD(PrepareBonus), KV_METHOD(OnBonusStarted), KV_METHOD(DelayWin), KV_METHOD(DelayLose),
              KV_METHOD(Revive), KV_METHOD(DelayedCollider))
+
+void Player::CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration) {
+  const engine::JsonValue* slots = fields.Find("frontCollectableHolderPointsList");
+  if (slots != nullptr && slots->isArray() && slots->size() < kMinFrontSlots) {
+    engine::ReadContext::Scope scope(context, "frontCollectableHolderPointsList");
+    context.Error("the runner needs at least " + std::to_string(kMinFrontSlots) +
+                  " front slots (slot 1 takes an operator's second tray), not " + std::to_string(slots->size()));
+  } else if (slots == nullptr && declaration) {
+    context.Error("the runner needs at least " + std::to_string(kMinFrontSlots) +
+                  " front slots in frontCollectableHolderPointsList");
+  }
+  const engine::JsonValue* stack = fields.Find("initalStack");
+  if (stack == nullptr || stack->isNull()) {
+    if (declaration || stack != nullptr) context.Error("the runner needs its main tray template (initalStack)");
+    return;
+  }
+  if (!stack->isString() || context.assets() == nullptr) return;  // the field's own reader reports the form
+  engine::ReadContext::Scope scope(context, "initalStack");
+  auto loaded = engine::PrefabRef<CollectableStack>(*context.assets(), stack->AsString()).Load();
+  if (!loaded) {
+    context.Error("the main tray template " + stack->AsString() + " does not load");
+    context.AddProblems(loaded.problems());
+  }
+}
 
 // ---- forwarding ----
 

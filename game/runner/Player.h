@@ -20,6 +20,8 @@
 
 namespace engine {
 class Animator;
+class JsonValue;
+class ReadContext;
 class Collider;
 class GameObject;
 class Transform;
@@ -53,6 +55,10 @@ class PlayerHolder;
 class Player : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(Player);
+  static constexpr size_t kMinFrontSlots = 2;
+  // Refuses a runner template without at least two front slots or without a main tray template
+  // that loads (with the template's own problems), so a broken runner never half-loads a level.
+  static void CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration);
 
   // Designer values. The front list needs at least two slots (slot 1 takes an operator's second
   // tray); its length is the tray capacity, the up list's the macaron capacity.

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+
+#include "engine/render/Image.h"
 
 namespace {
 
@@ -32,10 +35,10 @@ struct GameRun {
   std::string output;
 };
 
-// With withLog the engine's log (standard error) is part of the output.
-GameRun Execute(const std::string& arguments, bool withLog = false) {
+// `withLog`: the log (standard error) is part of the output.
+GameRun Execute(const std::string& arguments, bool withLog = false, const fs::path& content = Content()) {
   // Reports go to a closed local port, so no run tries the network.
-  const std::string command = Runner().string() + " --headless --content " + Content().string() +
+  const std::string command = Runner().string() + " --headless --content " + content.string() +
                               " --event-server https://127.0.0.1:9 " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -116,6 +119,63 @@ TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--debug-result maybe").status, 0);
   EXPECT_NE(Execute("--frames -3").status, 0);
   EXPECT_NE(Execute("--replay /nonexistent/touches.json").status, 0);
+}
+
+// --view takes the paths the level checker takes, frames what it shows, and names the real
+// problem of a file that does not load.
+TEST_F(KelvorRunner, ViewShowsALevelFromAboveWhicheverWayItsPathIsWritten) {
+  const std::string args = " --frames 3 --data-dir " + data.string() + " --screenshot " + (data / "view.png").string();
+  for (const std::string& path :
+       {std::string("levels/level01.json"), std::string("content/levels/level01.json"),
+        (Content() / "levels" / "level01.json").string(), std::string("levels/./level01.json")}) {
+    const GameRun run = Execute("--view " + path + args, true);
+    EXPECT_EQ(run.status, 0) << path << "\n" << run.output;
+    EXPECT_NE(run.output.find("Viewing levels/level01.json"), std::string::npos) << path << "\n" << run.output;
+  }
+  // The level's whole length is in the picture, not a thin line on the horizon.
+  const auto image = engine::render::Image::ReadFile((data / "view.png").string());
+  ASSERT_TRUE(image.has_value());
+  int top = image->height, bottom = -1;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * static_cast<size_t>(image->width) + static_cast<size_t>(x)) * 4];
+      if (p[0] > p[2] + 10) {  // the track's warm colours, not the blue sky
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  EXPECT_GE(bottom - top, image->height * 6 / 10) << "rows " << top << " to " << bottom;
+}
+
+TEST_F(KelvorRunner, ViewReportsTheRealProblemAndWhatItCanShow) {
+  // A prefab the loader refuses: the message is the prefab loader's, not a scene's.
+  const fs::path content = data / "content";
+  fs::create_directories(content);
+  fs::copy(Content(), content, fs::copy_options::recursive);
+  {
+    std::ofstream broken(content / "levels" / "broken.json");
+    broken << R"({"name": "Broken", "components": [{"type": "NoSuchComponent"}]})";
+  }
+  const std::string args = " --frames 3 --data-dir " + data.string();
+  GameRun run = Execute("--view levels/broken.json" + args, true, content);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("NoSuchComponent"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("of a scene"), std::string::npos) << run.output;
+
+  run = Execute("--view levels/nowhere.json" + args, true);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("levels/nowhere.json"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--view shows"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("levels/level02.json"), std::string::npos) << "it lists what it can show\n" << run.output;
+  EXPECT_NE(run.output.find("scenes/GameScene.json"), std::string::npos) << run.output;
+
+  run = Execute("--view /etc/hostname" + args, true);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("not inside the content folder"), std::string::npos) << run.output;
+  run = Execute("--view scenes/build.json" + args, true);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("the scene list"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -62,10 +62,28 @@ class Broadphase {
     }
     const Frame& g = _frame;
     if (g.width == 0) return;
+#if defined(__SSE2__)
+    // The four cell indices at once, with the same arithmetic and clamping as Frame::Clamped
+    // (maxps with zero first also turns NaN into 0).
+    alignas(16) int32_t cells[4];
+    {
+      const __m128 v = _mm_set_ps(maxZ, minZ, maxX, minX);
+      const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
+      const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
+      __m128 f = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
+      f = _mm_min_ps(_mm_max_ps(f, _mm_setzero_ps()), last);
+      _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_cvttps_epi32(f));
+    }
+    const int32_t cx0 = cells[0];
+    const int32_t cx1 = cells[1];
+    const int32_t cz0 = cells[2];
+    const int32_t cz1 = cells[3];
+#else
     const int32_t cx0 = g.Clamped(minX, g.originX, g.lastColumn);
     const int32_t cx1 = g.Clamped(maxX, g.originX, g.lastColumn);
     const int32_t cz0 = g.Clamped(minZ, g.originZ, g.lastRow);
     const int32_t cz1 = g.Clamped(maxZ, g.originZ, g.lastRow);
+#endif
     // A query wholly outside the grid clamps onto its edge cells; the box tests reject those.
     const Filed* settled = _settled.entries.data();
     const Filed* moving = _moving.entries.data();

@@ -576,20 +576,15 @@ bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestH
   RayInverse ray;
   bool haveRay = false;
   Aabb swept;
-  auto test = [&](uint32_t slot, const Aabb& box) {
-    // Outside this piece of the path a proxy may still be met by a later piece: stamp it only
-    // once it is tested for real.
-    if (!box.Overlaps(swept)) return;
-    Proxy& p = _proxies[slot];
-    if (p.stamp == stamp) return;
-    p.stamp = stamp;
+  // The exact tests, out of line: the cheap rejections below stay inlined in the broadphase's
+  // loop, which then need not save registers for every candidate.
+  auto consider = [&](uint32_t slot, const Aabb& box) __attribute__((noinline)) {
     if (!haveRay) {
       ray = RayInverse(q.dir);
       haveRay = true;
     }
     float enter;
     if (!RayAabb(box, q.origin, ray, r, best, enter)) return;
-    if (!Accepts(slot, q.mask, q.includeTriggers)) return;
     if (skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
     CastHit hit;
     if (!detail::Cast(_data[slot].shape, q.origin, q.dir, r, best, hit)) return;
@@ -600,6 +595,18 @@ bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestH
     best = hit.distance;
     bestSlot = slot;
     bestHit = hit;
+  };
+  auto test = [&](uint32_t slot, const Aabb& box) {
+    // Outside this piece of the path a proxy may still be met by a later piece: stamp it only
+    // once it is tested for real.
+    if (!box.Overlaps(swept)) return;
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    // The layer test first: it turns away most candidates (a query names few layers) for less
+    // than the box test costs.
+    if (!Accepts(slot, q.mask, q.includeTriggers)) return;
+    consider(slot, box);
   };
   const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
   for (int k = 0; k < q.segments; ++k) {

@@ -124,8 +124,13 @@ out vec4 fragColor;
 void main() {
   float d = texture(uAtlas, vUv).r;
   float s = max(fwidth(d) * 0.7, 0.002);
-  float fill = smoothstep(0.5 - s, 0.5 + s, d);
-  float shape = smoothstep(vEdge - s, vEdge + s, d);
+  // Both edges are smoothsteps of the same width: written out, they share one division, which
+  // the software rasterizer pays per pixel.
+  float inv = 0.5 / s;
+  float tf = clamp((d - 0.5 + s) * inv, 0.0, 1.0);
+  float ts = clamp((d - vEdge + s) * inv, 0.0, 1.0);
+  float fill = tf * tf * (3.0 - 2.0 * tf);
+  float shape = ts * ts * (3.0 - 2.0 * ts);
   vec4 c = mix(vOutline, vColor, fill);
   c.a *= shape;
   if (c.a < 0.004) discard;

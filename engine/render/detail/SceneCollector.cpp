@@ -129,7 +129,7 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, int s
     if (blended) {
       _blended.push_back({depthOf(centre), key, index});
     } else {
-      _opaque.push_back({static_cast<float>(key), key, index});
+      _opaque.push_back({depthOf(centre), key, index});
     }
   };
 
@@ -184,8 +184,13 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, int s
     }
   }
 
-  // Opaque: grouped by mesh (stable, so the order within a mesh is the registration order).
-  std::stable_sort(_opaque.begin(), _opaque.end(), [](const Sortable& a, const Sortable& b) { return a.mesh < b.mesh; });
+  // Opaque: grouped by mesh, each group near to far, and the groups drawn in the order of their
+  // nearest instance, so that the software rasterizer's depth test turns away the pixels of what
+  // lies behind (the track, whose centre is far down the road, comes after what stands on it)
+  // before they are shaded. Depth ties keep the registration order.
+  std::stable_sort(_opaque.begin(), _opaque.end(), [](const Sortable& a, const Sortable& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.key < b.key;
+  });
   // Blended: far to near; neighbours with the same mesh still share a draw.
   std::stable_sort(_blended.begin(), _blended.end(), [](const Sortable& a, const Sortable& b) { return a.key > b.key; });
   out.instances.reserve(_scratch.size());
@@ -204,6 +209,22 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, int s
   };
   emit(_opaque, out.opaque);
   emit(_blended, out.transparent);
+  // Each opaque batch starts with its nearest instance.
+  _batchDepth.clear();
+  {
+    size_t next = 0;
+    for (const Batch& b : out.opaque) {
+      _batchDepth.push_back(_opaque[next].key);
+      next += static_cast<size_t>(b.count);
+    }
+  }
+  _batchOrder.resize(out.opaque.size());
+  for (size_t i = 0; i < _batchOrder.size(); ++i) _batchOrder[i] = static_cast<int>(i);
+  std::stable_sort(_batchOrder.begin(), _batchOrder.end(),
+                   [&](int a, int b) { return _batchDepth[static_cast<size_t>(a)] < _batchDepth[static_cast<size_t>(b)]; });
+  _batches.clear();
+  for (const int i : _batchOrder) _batches.push_back(out.opaque[static_cast<size_t>(i)]);
+  out.opaque.swap(_batches);
 
   if (atlas == nullptr || service._font == nullptr) return;
   const Font& font = *service._font;

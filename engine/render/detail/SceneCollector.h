@@ -32,13 +32,16 @@ class SceneCollector {
 
  private:
   struct Sortable {
-    float key;  // depth, for blended instances
+    float key;  // depth of the centre
     int mesh;   // mesh id * 4, plus 2 when filled, plus 1 when mirrored
     int index;  // into _scratch
   };
   std::vector<InstanceData> _scratch;
   std::vector<Sortable> _opaque;
   std::vector<Sortable> _blended;
+  std::vector<float> _batchDepth;  // scratch for ordering the opaque batches
+  std::vector<int> _batchOrder;
+  std::vector<Batch> _batches;
   std::vector<GlyphQuad> _glyphs;
   struct LabelOrder {
     float depth;

@@ -128,6 +128,23 @@ TEST_F(PrefabLoad, OverrideValuesResolveInTheFileThatWritesThem) {
             "twins.json: /children/1/overrides/SampleTray/anchor: object path \"Item\" is ambiguous: 2 objects are named \"Item\"");
 }
 
+TEST_F(PrefabLoad, ATypesOwnDataRulesRunOnDeclarationsAndOverrides) {
+  TempContent content;
+  content.Write("gate.json", R"({"name": "Gate", "components": [{"type": "SampleMultiplyGate", "value": 3}]})");
+  AssetDatabase db(content.root());
+  EXPECT_TRUE(db.ParsePrefab(R"({"name": "L", "children": [{"prefab": "gate.json", "overrides":
+      {"SampleMultiplyGate": {"factor": 2}}}]})", "fine.json").ok());
+  const auto bad = db.ParsePrefab(R"({"name": "L", "components": [{"type": "SampleMultiplyGate"}],
+      "children": [{"prefab": "gate.json", "overrides": {"SampleMultiplyGate": {"value": -2}}}]})", "bad.json");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.ErrorText().find("bad.json: /components/0: a gate needs its value"), std::string::npos)
+      << bad.ErrorText();
+  EXPECT_NE(bad.ErrorText().find("bad.json: /children/0/overrides/SampleMultiplyGate/value: a gate's value cannot be "
+                                 "negative"),
+            std::string::npos)
+      << bad.ErrorText();
+}
+
 TEST_F(PrefabLoad, PropertiesGoThroughTheirSetters) {
   AssetDatabase db(RepoContent());
   DataResult<std::shared_ptr<const Prefab>> prefab =

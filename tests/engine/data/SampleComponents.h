@@ -9,6 +9,8 @@
 #include "engine/data/AssetRef.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EnumNames.h"
+#include "engine/data/FieldContext.h"
+#include "engine/data/Json.h"
 #include "engine/data/Prefab.h"
 #include "engine/data/Registration.h"
 #include "engine/data/SceneEvent.h"
@@ -92,6 +94,17 @@ class SampleGateBase : public engine::Behaviour {
   KV_COMPONENT_TYPE(SampleGateBase);
   int32_t value = 2;
   void Open() { ++opened; }
+  // A gate's own data rule, inherited by the gates derived from it: no negative value, and a
+  // declaration must give one.
+  static void CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration) {
+    const engine::JsonValue* v = fields.Find("value");
+    if (v == nullptr) {
+      if (declaration) context.Error("a gate needs its value");
+    } else if (v->isInteger() && v->AsInteger() < 0) {
+      engine::ReadContext::Scope scope(context, "value");
+      context.Error("a gate's value cannot be negative");
+    }
+  }
   int opened = 0;
 
  protected:

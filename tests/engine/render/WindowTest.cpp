@@ -1,91 +1,16 @@
 // The GLFW window backend under a virtual X server started by the test itself.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "RenderTestSupport.h"
+#include "support/VirtualDisplay.h"
 #include "engine/render/GlfwWindow.h"
 
 using engine::render::RenderBackendKind;
 using engine::render::RenderService;
 
 namespace {
-
-// Starts Xvfb on a free display and points DISPLAY at it, until the process ends: GLFW stays
-// connected once initialised, so the server must outlive every window test of the process.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    // A server can lose the race for a display number to one another process starts at the same
-    // moment; it then reports a display it cannot serve, so check and try again.
-    for (int attempt = 0; attempt < 3 && _display.empty(); ++attempt) Start();
-    if (_display.empty()) return;
-    const char* old = std::getenv("DISPLAY");
-    _oldDisplay = old != nullptr ? old : "";
-    setenv("DISPLAY", _display.c_str(), 1);
-  }
-  ~VirtualDisplay() {
-    if (_pid > 0) {
-      kill(_pid, SIGTERM);
-      waitpid(_pid, nullptr, 0);
-    }
-    if (_oldDisplay.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", _oldDisplay.c_str(), 1);
-    }
-  }
-  bool running() const { return !_display.empty(); }
-
- private:
-  void Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test process that dies
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof(buffer) - 1) : -1;
-    close(fds[0]);
-    if (pid <= 0) return;
-    std::string number(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    const bool alive = waitpid(pid, nullptr, WNOHANG) == 0;
-    if (number.empty() || !alive || !std::filesystem::exists("/tmp/.X11-unix/X" + number)) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-      return;
-    }
-    _pid = pid;
-    _display.assign(1, ':').append(number);
-  }
-
-  pid_t _pid = -1;
-  std::string _display;
-  std::string _oldDisplay;
-};
-
-VirtualDisplay& SharedDisplay() {
-  static VirtualDisplay display;
-  return display;
-}
 
 // A fresh server on a machine busy with other tests can refuse its first connections for a
 // moment after it reported itself ready; give the window a few tries before the test relies on
@@ -130,7 +55,7 @@ std::optional<engine::render::Image> RenderOnce(RenderBackendKind backend, std::
 }
 
 TEST(GlfwWindowBackend, RendersTheSamePixelsAsOffscreen) {
-  if (!SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+  if (!kvtest::SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(WindowOpens()) << "the virtual display accepts no window";
   std::string error;
   const auto windowed = RenderOnce(RenderBackendKind::GlfwWindow, &error);
@@ -143,7 +68,7 @@ TEST(GlfwWindowBackend, RendersTheSamePixelsAsOffscreen) {
 }
 
 TEST(GlfwWindowBackend, GivesTheAppLoopWhatItNeeds) {
-  if (!SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+  if (!kvtest::SharedDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(WindowOpens()) << "the virtual display accepts no window";
   engine::Engine engine;
   engine::render::RenderSettings settings = kvtest::OffscreenSettings(100, 160);

@@ -11,6 +11,7 @@
 #include "game/coins/Coin.h"
 #include "game/coins/CoinSpawner.h"
 #include "game/coins/PoolManager.h"
+#include "game/frame/DesignerValue.h"
 #include "game/frame/ScoreManager.h"
 #include "game/frame/Singleton.h"
 #include "support/GameTestContext.h"
@@ -151,6 +152,26 @@ TEST_F(CoinSpawnerTest, ACopyGivenBackTwiceIsHandedOutOnlyOnce) {
   for (int i = 0; i < 3; ++i) taken.push_back(&pool->GetObject<Coin>());
   std::sort(taken.begin(), taken.end());
   EXPECT_EQ(std::unique(taken.begin(), taken.end()), taken.end());
+}
+
+}  // namespace
+
+namespace {
+
+// A designer's pool size of two billion would take all the memory there is at start-up.
+TEST(PoolManagerSizeTest, AHugeDesignerPoolSizeIsHeldWithAWarning) {
+  kvtest::GameTestContext context;
+  KelvorCore::Scripts::DesignerValue::ResetForTests();
+  engine::GameObject& poolObject = engine::GameObject::Create("Pool");
+  PoolObject coins;
+  coins.objectTemplate = context.Prefab<IPoolable>("coins/Coin.json");
+  coins.poolSize = 2000000000;
+  poolObject.AddComponent<PoolManager>().poolObjectList.push_back(coins);
+  engine::LogCapture capture;
+  PoolManager* pool = Singleton::Get<PoolManager>();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->poolObjectList[0].InactiveObjects().size(), static_cast<size_t>(PoolManager::kMaxPoolSize));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "PoolObject.poolSize is 2000000000"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/frame/DesignerValue.h"
 #include "game/frame/Fader.h"
 #include "support/GameTestContext.h"
 
@@ -110,6 +111,27 @@ TEST_F(FaderTest, ZeroDurationsStillArrive) {
   fader.Fade();
   context.Step();
   EXPECT_EQ(fader.Alpha(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A designer's wait of an hour would leave the player behind a black screen: held to the longest
+// screen wait, with one warning naming the field; a negative one reads as none.
+TEST_F(FaderTest, AnOutOfRangeDurationIsHeldToTheLongestScreenWaitWithOneWarning) {
+  KelvorCore::Scripts::DesignerValue::ResetForTests();
+  fader.waitDuration = 3600.0f;
+  fader.fadeOutDuration = -2.0f;
+  engine::LogCapture log;
+  const float start = engine::Time::time();
+  fader.FadeInOut();
+  while (image.enabled() && engine::Time::time() - start < 60.0f) context.Step();
+  EXPECT_FALSE(image.enabled());
+  EXPECT_NEAR(engine::Time::time() - start, 0.5f + KelvorCore::Scripts::DesignerValue::kMaxScreenSeconds, 0.1f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Fader.waitDuration is 3600"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Fader.fadeOutDuration is -2"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
 }  // namespace

@@ -90,8 +90,10 @@ TEST_F(GameFlowTest, FirstStartShowsLevelOneAndWritesTheFreshRecordAtOnce) {
 TEST_F(GameFlowTest, OnlyTheFirstTouchOutsideTheUIStartsTheLevel) {
   EXPECT_FALSE(DebugLevelResult::CanFinish());
   // A touch on a HUD button is the UI's, not play's.
-  Press("Game/UI/HUD/HapticButton");
+  Press("Game/UI/HUD/SettingsButton");
+  Press("Game/UI/Settings/Panel/ExitButton");
   EXPECT_FALSE(context.ui()->isGameStarted);
+  EXPECT_TRUE(Shown("Game/UI/HUD/Tutorial"));
   context.TakeTrace();
   context.PlayScript(R"([{"t": 0.05, "finger": 0, "phase": "began", "x": 540, "y": 1000},
                          {"t": 0.20, "finger": 0, "phase": "moved", "x": 600, "y": 1000},
@@ -101,6 +103,8 @@ TEST_F(GameFlowTest, OnlyTheFirstTouchOutsideTheUIStartsTheLevel) {
   context.StepSeconds(0.8f);
   EXPECT_TRUE(context.ui()->isGameStarted);
   EXPECT_FALSE(context.ui()->IsLevelEnd());
+  EXPECT_FALSE(Shown("Game/UI/HUD/Tutorial")) << "the first touch ends the tutorial";
+  EXPECT_TRUE(Shown("Game/UI/HUD"));
   EXPECT_EQ(context.TakeTrace(), (Lines{"OnLevelStarted", "OnStartGame"}));
   EXPECT_EQ(context.AnalyticsLines(), (Lines{"level_started 1"}));
   EXPECT_TRUE(DebugLevelResult::CanFinish());
@@ -146,7 +150,8 @@ TEST_F(GameFlowTest, FailKeepsTheLevelAndRestartReloadsItAtOnceBehindTheFade) {
   context.gameManager()->GetScoreManager()->IncreaseScore(25);
   Finish(DebugLevelResult::Result::Fail);
   EXPECT_TRUE(Shown("Game/UI/GameOverPanel"));
-  EXPECT_TRUE(Shown("Game/UI/HUD"));
+  // The HUD and the tutorial step aside for the panel, as they do for the win panel.
+  EXPECT_FALSE(Shown("Game/UI/HUD"));
   EXPECT_EQ(Record().levelNumber, 0);
   EXPECT_EQ(Record().levelIndex, 0);
   EXPECT_EQ(Record().score, 25);

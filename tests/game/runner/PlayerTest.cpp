@@ -117,6 +117,7 @@ TEST_F(PlayerTest, ReviveRespawnsTheLostValueUntouchableForASecondAtFullSpeed) {
   EXPECT_EQ(Column().size(), 3u);
   context.StepSeconds(1.1f);
   ASSERT_TRUE(Shown("Game/UI/GameOverPanel"));
+  EXPECT_FALSE(Shown("Game/UI/HUD")) << "the fail panel takes the HUD away";
 
   int lossUndone = 0;
   level()->OnLoseReverseAction.Subscribe([&lossUndone] { ++lossUndone; });
@@ -125,6 +126,7 @@ TEST_F(PlayerTest, ReviveRespawnsTheLostValueUntouchableForASecondAtFullSpeed) {
   ASSERT_NE(revived, nullptr);
   EXPECT_FALSE(revived->TriggerCollider()->enabled());
   EXPECT_FALSE(Shown("Game/UI/GameOverPanel"));
+  EXPECT_TRUE(Shown("Game/UI/HUD")) << "and gives it back with play";
   EXPECT_FALSE(player()->SwerveInputController()->DisableInput());
   EXPECT_EQ(lossUndone, 1);
   context.Step();

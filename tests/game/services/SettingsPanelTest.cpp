@@ -86,18 +86,30 @@ TEST_F(SettingsPanelTest, StoredSwitchesApplyAtTheNextStart) {
   EXPECT_TRUE(context.vendor().haptics().Played().empty());
 }
 
-TEST_F(SettingsPanelTest, InGameHapticButtonFlipsTheSwitchTheRecordAndTheTint) {
+// The player sees one haptic switch, the settings panel's; the HUD has none.
+TEST_F(SettingsPanelTest, TheHapticSwitchLivesInTheSettingsPanelOnly) {
   context.LoadScene();
-  const auto& image = *context.FindComponent<engine::ui::Image>("Game/UI/HUD/HapticButton");
-  const engine::Color first = image.color;
-  Press("Game/UI/HUD/HapticButton");
-  EXPECT_TRUE(Haptic().IsDisable());
-  EXPECT_TRUE(context.gameManager()->GetActiveSaveData().hapticDisabled);
-  EXPECT_EQ(image.color, engine::Color(0.5f, 0.5f, 0.5f, first.a));
-  Press("Game/UI/HUD/HapticButton");
-  EXPECT_FALSE(Haptic().IsDisable());
-  EXPECT_FALSE(context.gameManager()->GetActiveSaveData().hapticDisabled);
-  EXPECT_EQ(image.color, first);
+  EXPECT_EQ(context.Find("Game/UI/HUD/HapticButton"), nullptr);
+  EXPECT_EQ(context.ui()->hapticButton.get(), nullptr);
+}
+
+// An off switch looks off: its face changes (green to grey) along with its label, and the HUD
+// makes way for the panel while it is open.
+TEST_F(SettingsPanelTest, AnOffSwitchLooksOffAndThePanelHidesTheHud) {
+  context.LoadScene();
+  EXPECT_TRUE(context.Find("Game/UI/HUD")->activeInHierarchy());
+  Press("Game/UI/HUD/SettingsButton");
+  EXPECT_FALSE(context.Find("Game/UI/HUD")->activeInHierarchy());
+  for (const char* path : {kSound, kHaptic}) {
+    const auto& face = *context.FindComponent<engine::ui::Image>(path);
+    EXPECT_EQ(face.sprite, "switch_on") << path;
+    Press(path);
+    EXPECT_EQ(face.sprite, "switch_off") << path;
+    Press(path);
+    EXPECT_EQ(face.sprite, "switch_on") << path;
+  }
+  Press("Game/UI/Settings/Panel/ExitButton");
+  EXPECT_TRUE(context.Find("Game/UI/HUD")->activeInHierarchy());
 }
 
 }  // namespace

@@ -1,0 +1,322 @@
+// The game executable in a window, driven the way a player drives it: a virtual X server, real
+// X input through xdotool (the XTEST extension, as a mouse and keyboard produce it), and the
+// close request a window manager sends. Each new way of input gets a test here.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/render/Image.h"
+#include "support/VirtualDisplay.h"
+#include "app/window/WindowManagerRequests.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path Runner() {
+  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
+}
+
+fs::path Content() {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  return source ? fs::path(source) / "content" : fs::path("content");
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a shell command, returns its output (stdout) and sets `status` to its exit code.
+std::string Shell(const std::string& command, int* status = nullptr) {
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  if (pipe == nullptr) return out;
+  std::array<char, 1024> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int result = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+// The display of every test of this process; the game's window is 540 x 960.
+kvtest::VirtualDisplay& TestDisplay() {
+  static kvtest::VirtualDisplay display("720x1280x24");
+  return display;
+}
+
+// One run of kelvor-runner in a window on the virtual display, its output collected in a file.
+class WindowedGame {
+ public:
+  WindowedGame(const fs::path& data, const std::string& arguments) : _log(data / "output.txt") {
+    fs::create_directories(data);
+    // Reports go to a closed local port, so no run tries the network.
+    const std::string command = "exec " + Runner().string() + " --content " + Content().string() +
+                                " --event-server https://127.0.0.1:9 --data-dir " + data.string() + " " +
+                                arguments + " >" + _log.string() + " 2>&1";
+    _pid = fork();
+    if (_pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+      _exit(127);
+    }
+  }
+  ~WindowedGame() {
+    if (_pid > 0 && !_exited) {
+      kill(_pid, SIGKILL);
+      waitpid(_pid, nullptr, 0);
+    }
+  }
+
+  std::string output() const { return ReadAll(_log); }
+
+  // Waits until the output matches `pattern`; false after `timeout` or once the game has ended.
+  bool WaitForOutput(const std::string& pattern, std::chrono::seconds timeout = 30s) {
+    const std::regex re(pattern);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (std::regex_search(output(), re)) return true;
+      if (!running()) return std::regex_search(output(), re);
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  // The game's window (xdotool's decimal id), once it is mapped.
+  std::string Window() {
+    if (!_window.empty()) return _window;
+    for (int i = 0; i < 300 && running(); ++i) {
+      std::string id = Shell("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " 2>/dev/null");
+      if (!id.empty()) {
+        _window = id.substr(0, id.find('\n'));
+        return _window;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return {};
+  }
+
+  // Runs xdotool with `commands` after pointing at the window; true when xdotool succeeded.
+  bool Xdo(const std::string& commands) {
+    int status = -1;
+    Shell("xdotool " + commands + " 2>&1", &status);
+    return status == 0;
+  }
+
+  // What a window manager sends when the player clicks the window's close button.
+  bool RequestClose() { return kvtest::RequestClose(std::stoul(Window())); }
+
+  // The exit code once the game has ended by itself, -1 if it did not within `timeout`.
+  int WaitForExit(std::chrono::seconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!running()) return _status;
+      std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+  }
+
+  bool running() {
+    if (_exited) return false;
+    int status = 0;
+    if (waitpid(_pid, &status, WNOHANG) == _pid) {
+      _exited = true;
+      _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return !_exited;
+  }
+
+ private:
+  fs::path _log;
+  pid_t _pid = -1;
+  bool _exited = false;
+  int _status = -1;
+  std::string _window;
+};
+
+// A drag of finger 0 (the left button) from x0 to x1 at height y, in window pixels from the top
+// left, in small steps a few frames apart as a hand moves.
+std::string Drag(const std::string& window, int x0, int x1, int y) {
+  std::string commands = "mousemove --window " + window + " " + std::to_string(x0) + " " + std::to_string(y) +
+                         " sleep 0.1 mousedown 1 sleep 0.1";
+  const int steps = 10;
+  for (int i = 1; i <= steps; ++i) {
+    commands += " mousemove --window " + window + " " + std::to_string(x0 + (x1 - x0) * i / steps) + " " +
+                std::to_string(y) + " sleep 0.05";
+  }
+  return commands + " mouseup 1";
+}
+
+// The steering line the game prints when finger 0 is lifted after the drag `from` -> `to`
+// ("170,360 -> 370,360"): the target's x before and after.
+bool SteeredRight(const std::string& output, const std::string& drag, std::string* target = nullptr) {
+  const std::regex re("input: finger 0 " + drag + R"(; (\S+) x (-?[0-9.]+) -> (-?[0-9.]+))");
+  std::smatch m;
+  if (!std::regex_search(output, m, re)) return false;
+  if (target != nullptr) *target = m[1];
+  return std::stof(m[3]) > std::stof(m[2]) + 0.5f;
+}
+
+// Clicks the track until the level starts: the game scene comes after the logo and the loading
+// screen, and a click before it is there is not a touch of the level.
+bool ClickUntilTheLevelStarts(WindowedGame& game, const std::string& window) {
+  if (!game.WaitForOutput("first frame presented")) return false;
+  for (int i = 0; i < 40; ++i) {
+    if (!game.Xdo("mousemove --window " + window + " 270 500 sleep 0.05 click 1")) return false;
+    if (game.WaitForOutput("notification: OnLevelStarted", 1s)) return true;
+  }
+  return false;
+}
+
+class KelvorRunnerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Runner())) << Runner() << " is not built";
+    if (!TestDisplay().running()) GTEST_SKIP() << "Xvfb is not available";
+    if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    std::random_device seed;
+    data = fs::temp_directory_path() / ("kv_window_" + std::to_string(seed()));
+  }
+  void TearDown() override { fs::remove_all(data); }
+  fs::path data;
+};
+
+TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits) {
+  WindowedGame game(data, "");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << game.output();
+  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(game.output().find("notification: OnLevelStarted"), std::string::npos) << "started before any touch";
+
+  // The level waits for the first touch on the track.
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  EXPECT_TRUE(game.WaitForOutput(R"(input: finger 0 270,460 -> 270,460)")) << game.output();
+
+  ASSERT_TRUE(game.Xdo(Drag(window, 170, 370, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360)")) << game.output();
+  // The runner's steering follows the drag.
+  std::string target;
+  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.output();
+  EXPECT_EQ(target, "Player");
+
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  // The last reports went out on the way (to the closed port the test points them at).
+  EXPECT_NE(game.output().find("POST https://127.0.0.1:9/api/installations/player_play_time"), std::string::npos)
+      << game.output();
+  EXPECT_TRUE(fs::exists(data / "prefs.json")) << "stored settings are written on the way out";
+  EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor")) << "the save is on disk";
+}
+
+TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
+  WindowedGame game(data, "");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  ASSERT_TRUE(game.RequestClose());
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  EXPECT_TRUE(fs::exists(data / "prefs.json"));
+  EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor"));
+}
+
+TEST_F(KelvorRunnerWindow, FunctionKeysShowTheOverlayTakeAScreenshotAndEndTheLevel) {
+  WindowedGame game(data, "");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  // F1's overlay leaves the HUD's top bar alone: in F12's screenshot the settings button is
+  // still there, white, and the overlay's dark panel sits below it.
+  ASSERT_TRUE(game.Xdo("key F1 sleep 0.3 key F12"));
+  ASSERT_TRUE(game.WaitForOutput("kelvor-runner: screenshot ")) << game.output();
+  const std::string out = game.output();
+  const size_t at = out.find("kelvor-runner: screenshot ") + std::string("kelvor-runner: screenshot ").size();
+  const auto shot = engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
+  ASSERT_TRUE(shot.has_value()) << out;
+  auto pixel = [&](int x, int yFromTop) {
+    const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(shot->width) + static_cast<size_t>(x)) * 4;
+    return std::array<int, 3>{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+  };
+  const auto button = pixel(40, 45);  // the settings button, top left
+  EXPECT_GT(button[0], 230) << "the settings button is covered";
+  EXPECT_GT(button[2], 230);
+  const auto overlay = pixel(240, 140);  // the overlay's panel under the top bar, right of its text
+  EXPECT_LT(overlay[0], 120) << "no overlay under the top bar";
+
+  ASSERT_TRUE(game.Xdo("key F3"));
+  EXPECT_TRUE(game.WaitForOutput("notification: OnFailCase")) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  EXPECT_EQ(game.WaitForExit(), 0) << game.output();
+}
+
+TEST_F(KelvorRunnerWindow, SandboxDragSteersTheMarker) {
+  WindowedGame game(data, "--scene sandbox");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  // A first tap proves the window takes input before the measured drag.
+  for (int i = 0; i < 50 && game.output().find("input: finger 0") == std::string::npos; ++i) {
+    ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 click 1 sleep 0.2"));
+  }
+  ASSERT_TRUE(game.WaitForOutput("input: finger 0")) << game.output();
+  ASSERT_TRUE(game.Xdo(Drag(window, 170, 370, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360;)")) << game.output();
+  std::string target;
+  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.output();
+  EXPECT_EQ(target, "Marker");
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  EXPECT_EQ(game.WaitForExit(), 0) << game.output();
+}
+
+}  // namespace
+
+// The sandbox's gate zone with the keyboard and the mouse: C bursts coins into the money, a drag
+// puts the marker on the zone, which takes coins while the marker stands there, and a drag back
+// leaves it partly paid: its progress is in the save file when the window is closed.
+TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKeepsWhatItGot) {
+  WindowedGame game(data, "--scene sandbox");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  for (int i = 0; i < 50 && game.output().find("input: finger 0") == std::string::npos; ++i) {
+    ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 click 1 sleep 0.2"));
+  }
+  ASSERT_TRUE(game.WaitForOutput("input: finger 0")) << game.output();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c"));
+  std::this_thread::sleep_for(2s);
+  // Onto the right pad, as far as the marker goes.
+  ASSERT_TRUE(game.Xdo(Drag(window, 100, 530, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 100,360 -> 530,360;)")) << game.output();
+  std::this_thread::sleep_for(5s);
+  // Back to the middle of the track: the zone keeps what it took.
+  ASSERT_TRUE(game.Xdo(Drag(window, 400, 100, 600)));
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 400,360 -> 100,360;)")) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  const std::regex zone(R"("zoneSaveDataList":\[\{"ID":"SandboxGateZone","OldID":"","IsPurchased":false,"currentCost":([0-9]+),"IsOpen":false\}\])");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(save, match, zone)) << save << "\n" << game.output();
+  EXPECT_GE(std::stoi(match[1]), 1) << save;
+  EXPECT_LT(std::stoi(match[1]), 20) << save;
+}

@@ -1,0 +1,22 @@
+#include "app/window/WindowManagerRequests.h"
+
+#include <X11/Xlib.h>
+
+namespace kvtest {
+
+bool RequestClose(unsigned long window) {
+  ::Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(x, window, False, NoEventMask, &event) != 0;
+  XCloseDisplay(x);
+  return sent;
+}
+
+}  // namespace kvtest
