@@ -26,6 +26,8 @@ using engine::GameObject;
 using engine::Vector3;
 using namespace engine::render;
 
+constexpr int kLapFrames = 240;
+
 Color Hex(const char* hex) { return *Color::FromHex(hex); }
 
 MeshRenderer& Add(const char* name, MeshShape shape, Color color, Vector3 position, Vector3 scale = Vector3::one()) {
@@ -136,14 +138,21 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
     canvas.DrawText(money);
   });
 
+  // The runner covers the first 100 units (the busiest views: most of the level still ahead) in
+  // kLapFrames frames, and every run draws whole laps, so each run (and each renderer) is
+  // measured on the same frames however fast it goes.
   float runner = 0;
+  int frame = 0;
   auto step = [&] {
-    runner = runner > 280 ? 0 : runner + 0.15f;
+    runner = 100.0f * static_cast<float>(frame % kLapFrames) / static_cast<float>(kLapFrames);
+    ++frame;
     cameraObject.transform().SetPosition({0, 7, runner - 8});
     cameraObject.transform().LookAt({0, 0, runner + 8});
     engine.Tick(1.0f / 60.0f);
   };
-  for (int i = 0; i < 10; ++i) step();  // glyphs rendered into the atlas, buffers sized
+  // A lap first: every glyph rendered into the atlas, buffers sized. The frame kept below is
+  // then the one just past the start, with most of the level in view.
+  for (int i = 0; i < kLapFrames + 10; ++i) step();
   render.Finish();
   // KV_BENCH_FRAME_DIR=DIR keeps the warmed-up frame as DIR/level_WxH.png, to check that a
   // faster renderer still draws the same picture.
@@ -169,8 +178,14 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
   state.counters["instances"] = render.lastFrameStats().instances;
   state.counters["objects"] = objects;
 }
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, 540x960, 540, 960)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, 1080x1920, 1080, 1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, 540x960, 540, 960)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2 * kLapFrames);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, 1080x1920, 1080, 1920)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2 * kLapFrames);
 
 }  // namespace
 

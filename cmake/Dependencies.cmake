@@ -1,4 +1,10 @@
 # Every library the layers build on, found once here. scripts/setup installs them.
+if(EMSCRIPTEN)
+  # The browser build has its own platform libraries (WebGL, GLFW, OpenAL, fetch, IndexedDB).
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)

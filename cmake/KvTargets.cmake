@@ -3,6 +3,15 @@
 function(kv_layer_library target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  # Platform backends join only the build of their platform.
+  if(EMSCRIPTEN)
+    set(other_platform ${KV_DESKTOP_ONLY_SOURCES})
+  else()
+    set(other_platform ${KV_BROWSER_ONLY_SOURCES})
+  endif()
+  foreach(file ${other_platform})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources)
     # A layer may start empty; a static library still needs one translation unit.
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

@@ -45,10 +45,24 @@
 #include "game/reporting/KelvorPlatformSettings.h"
 #include "sdk/Sdk.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/runner/BrowserPage.h"
+#include "engine/storage/BrowserStorage.h"
+#endif
+
 namespace kelvor::app {
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kBrowserContent = "/content";
+// Mirrored into the browser's IndexedDB.
+constexpr const char* kBrowserData = "/data";
+#endif
 
 // Set by SIGINT or SIGTERM (Ctrl-C in the terminal, a session ending): the loop then stops the
 // same way the close button does, so the save and the last reports are not lost.
@@ -87,6 +101,10 @@ std::optional<double> MillisecondsSinceProcessStart() {
 // the engine's default (KV_CONTENT_DIR, KV_SOURCE_DIR/content, ./content).
 fs::path FindContent(const std::string& option) {
   if (!option.empty()) return fs::absolute(option);
+#if defined(__EMSCRIPTEN__)
+  // The page's data package puts the content here.
+  return kBrowserContent;
+#else
   if (std::getenv("KV_CONTENT_DIR") == nullptr && std::getenv("KV_SOURCE_DIR") == nullptr) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -95,6 +113,7 @@ fs::path FindContent(const std::string& option) {
     }
   }
   return engine::AssetDatabase::DefaultContentRoot();
+#endif
 }
 
 // UI sprites are PNG files of content/ui/sprites/, loaded into textures on first use; a name
@@ -174,8 +193,17 @@ bool App::Start() {
   s.engine = std::make_unique<engine::Engine>(settings);
 
   const bool wantsPictures = !_options.screenshot.empty() || !_options.screenshotDir.empty();
+#if defined(__EMSCRIPTEN__)
+  const bool hasDisplay = true;  // the page's canvas
+#else
   const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
   engine::render::RenderSettings renderSettings;
+#if defined(__EMSCRIPTEN__)
+  // The page has no system fonts to read: the data package carries the subset the game needs.
+  renderSettings.fontPath = std::string(kBrowserContent) + "/fonts/ui.ttf";
+  renderSettings.fontIndex = 0;
+#endif
   if (!_options.headless && hasDisplay) {
     renderSettings.backend = engine::render::RenderBackendKind::GlfwWindow;
   } else if (wantsPictures || _options.offscreen) {
@@ -288,7 +316,10 @@ void App::Frame(float dt, float realSeconds) {
       });
     }
   }
+#if !defined(__EMSCRIPTEN__)
+  // A page is closed by the browser, not by a key.
   if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+#endif
   if (engine::Input::GetKeyDown(engine::Key::F12)) SaveScreenshot();
   using Game::Scripts::Managers::DebugLevelResult;
   if (engine::Input::GetKeyDown(engine::Key::F2)) DebugLevelResult::Finish(DebugLevelResult::Result::Win);
@@ -361,6 +392,52 @@ bool App::WindowedFrame() {
   return !last && !window.ShouldClose() && !engine::Application::isQuitRequested();
 }
 
+#if defined(__EMSCRIPTEN__)
+void App::RunInBrowser() {
+  engine::DataFolder::SetOverride(kBrowserData);
+  engine::BrowserStorage::Mount(kBrowserData);
+  // A phone's browser may close a hidden tab without another word: the stored settings are
+  // written while the page is being hidden, as the desktop writes them at quit.
+  emscripten_set_visibilitychange_callback(this, EM_FALSE,
+                                           [](int, const EmscriptenVisibilityChangeEvent* event, void* data) -> EM_BOOL {
+                                             if (event->hidden && static_cast<App*>(data)->_state->engine) {
+                                               engine::Prefs::Default().Save();
+                                             }
+                                             return EM_FALSE;
+                                           });
+  // The save and the stored settings are read at start-up, so the game starts once the browser
+  // has handed back what it kept. Frames come from the page's animation frames from here on.
+  emscripten_set_main_loop_arg(
+      [](void* data) {
+        App& app = *static_cast<App*>(data);
+        State& s = *app._state;
+        if (!s.engine) {
+          if (!engine::BrowserStorage::ready()) return;
+          if (!app.Start() || app._state->render->window() == nullptr) {
+            BrowserPage::Notice("startFailed", app._state->render ? app._state->render->backendError() : "");
+            emscripten_cancel_main_loop();
+            return;
+          }
+          s.previousFrame = std::chrono::steady_clock::now();
+          s.focused = s.render->window()->focused();
+          engine::Application::SetFocused(s.focused);
+        }
+        const int before = s.render->frameCount();
+        const bool goOn = app.WindowedFrame();
+        BrowserPage::SetFrames(s.frames);
+        if (before == 0 && s.render->frameCount() > 0) BrowserPage::Notice("firstFrame");
+        if (!goOn) {
+          // A page does not quit; what is left to keep is kept, and the canvas stays as it is.
+          engine::Prefs::Default().Save();
+          emscripten_cancel_main_loop();
+        }
+      },
+      this, 0, 1);
+  // emscripten_set_main_loop_arg with simulate_infinite_loop does not return.
+  __builtin_unreachable();
+}
+#endif
+
 void App::RunHeadless() {
   State& s = *_state;
   const int frames = _options.frames.value_or(600);
@@ -378,6 +455,7 @@ void App::RunHeadless() {
 // The event reporter sends its last batch when the app quits; give it up to a second to arrive
 // before the engine (and the web client with it) goes away.
 void App::GiveReportsTimeToArrive() {
+#if !defined(__EMSCRIPTEN__)
   auto* net = _state->engine->GetService<engine::NetService>();
   auto* client = net ? dynamic_cast<engine::CurlWebClient*>(&net->client()) : nullptr;
   if (client == nullptr) return;
@@ -386,9 +464,13 @@ void App::GiveReportsTimeToArrive() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     client->DeliverCompleted();
   }
+#endif
 }
 
 int App::Run() {
+#if defined(__EMSCRIPTEN__)
+  RunInBrowser();
+#endif
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   if (!Start()) {

@@ -26,6 +26,10 @@ class App {
   // should stop (close button, Escape, a quit request, SIGINT/SIGTERM, the frame budget).
   bool WindowedFrame();
   void RunHeadless();
+#if defined(__EMSCRIPTEN__)
+  // The browser drives the frames (emscripten_set_main_loop); never returns.
+  [[noreturn]] void RunInBrowser();
+#endif
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
   void SaveScreenshot();

@@ -1,6 +1,9 @@
 #include "app/runner/AutoplayBot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +18,12 @@
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Singleton.h"
+#include "game/hazards/CutRoad.h"
+#include "game/input/HorizontalSwerveInputController.h"
+#include "engine/physics/Collider.h"
+#include "game/runner/CollectableStack.h"
+#include "game/runner/Player.h"
+#include "game/runner/PlayerHolder.h"
 
 namespace kelvor::app {
 namespace {
@@ -27,6 +36,18 @@ using KelvorCore::Scripts::Singleton;
 constexpr float kPlaySeconds = 2.0f;
 // Seconds between the bot's taps: the fader ignores touches while it covers the screen.
 constexpr float kTapInterval = 1.2f;
+// Runner x of the lanes the bot steers between, and how often it picks one.
+constexpr float kLanes[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
+constexpr float kLaneSeconds = 0.25f;
+// How far the finger goes in one frame, pixels, and the margin it keeps from the screen's edge.
+constexpr float kFingerStep = 20.0f;
+constexpr float kFingerMargin = 40.0f;
+// The height of the held finger, a share of the screen from the bottom (the track, under no UI).
+constexpr float kFingerHeight = 0.35f;
+
+using Game::Scripts::InGame::CollectableStack;
+using Game::Scripts::InGame::CutRoad;
+using Game::Scripts::InGame::Player;
 
 engine::GameObject* FindInScenes(std::string_view path) {
   const size_t slash = path.find('/');
@@ -66,9 +87,14 @@ void AutoplayBot::Step() {
   const float dt = engine::Time::unscaledDeltaTime();
   _cooldown -= dt;
   GameManager* game = Singleton::Get<GameManager>();
-  if (game == nullptr || _cooldown > 0) return;
+  if (game == nullptr) return;
+  if (_cooldown > 0) {
+    if (DebugLevelResult::CanFinish()) Steer(dt);
+    return;
+  }
 
   if (DebugLevelResult::CanFinish()) {
+    Steer(dt);
     _playing += dt;
     if (!_waitingForResult) {
       _waitingForResult = true;
@@ -82,6 +108,7 @@ void AutoplayBot::Step() {
     return;
   }
   _playing = 0;
+  Release();
 
   const bool won = TapButton("Game/UI/WinPanel/Panel/NextButton");
   if (won || TapButton("Game/UI/GameOverPanel/Panel/RestartButton")) {
@@ -103,6 +130,87 @@ void AutoplayBot::Step() {
   const float x = static_cast<float>(render.screenWidth()) * 0.5f;
   const float y = static_cast<float>(render.screenHeight()) * 0.48f;
   if (!engine::ui::UIHitTest::IsPointerOverUI(engine::Vector2{x, y})) Tap(x, y);
+}
+
+float AutoplayBot::ChooseLane() const {
+  Player* player = Singleton::Get<Player>();
+  if (player == nullptr || player->PlayerHolder() == nullptr) return 0.0f;
+  const float runnerZ = player->PlayerHolder()->transform().position().z;
+  float frontZ = runnerZ + 2.0f;
+  for (const auto& tray : player->CollectedCollectableStacksList) {
+    if (const CollectableStack* t = tray.get()) frontZ = std::max(frontZ, t->transform().position().z);
+  }
+  const std::vector<CutRoad*> gaps = engine::FindObjectsOfType<CutRoad>();
+  const std::vector<CollectableStack*> trays = engine::FindObjectsOfType<CollectableStack>();
+  const float current = player->transform().localPosition().x;
+  float best = current;
+  float bestScore = -1e9f;
+  for (const float lane : kLanes) {
+    bool blocked = false;
+    for (const CutRoad* gap : gaps) {
+      const auto* collider = gap->GetComponent<engine::Collider>();
+      if (collider == nullptr) continue;
+      const engine::Bounds b = collider->bounds();
+      // Any tray from the runner to the column's front over the gap would fall.
+      blocked |= b.max().z > runnerZ - 1.0f && b.min().z < frontZ + 6.0f && b.max().x > lane - 0.9f &&
+                 b.min().x < lane + 0.9f;
+    }
+    if (blocked) continue;
+    float score = -0.05f * std::abs(lane - current);
+    for (const CollectableStack* tray : trays) {
+      if (!tray->CanHitPlayer || !tray->CanInteract) continue;
+      const engine::Vector3 p = tray->transform().position();
+      const float ahead = p.z - frontZ;
+      if (ahead < -1.0f || ahead > 25.0f || std::abs(p.x - lane) > 1.2f) continue;
+      score += static_cast<float>(tray->TotalValue) / (1.0f + std::max(ahead, 0.0f) / 10.0f);
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = lane;
+    }
+  }
+  return best;
+}
+
+void AutoplayBot::Steer(float dt) {
+  Player* player = Singleton::Get<Player>();
+  auto* swerve = player == nullptr ? nullptr : player->SwerveInputController();
+  if (swerve == nullptr || swerve->MinDistanceToMove() <= 0.0f) return;
+  auto& input = engine::Engine::Instance().GetOrAddService<engine::InputService>();
+  const auto& render = engine::render::RenderService::Get();
+  const float width = static_cast<float>(render.screenWidth());
+  const float y = static_cast<float>(render.screenHeight()) * kFingerHeight;
+  if (!_holding) {
+    _fingerX = width * 0.5f;
+    input.injection().InjectTouch(0, engine::TouchPhase::Began, {_fingerX, y});
+    _holding = true;
+    _laneTimer = 0;
+    return;
+  }
+  _laneTimer -= dt;
+  if (_laneTimer <= 0) {
+    _lane = ChooseLane();
+    _laneTimer = kLaneSeconds;
+  }
+  const float pixels = (_lane - player->transform().localPosition().x) / swerve->MinDistanceToMove();
+  if (std::abs(pixels) < 2.0f) return;
+  const float next = _fingerX + std::clamp(pixels, -kFingerStep, kFingerStep);
+  if (next < kFingerMargin || next > width - kFingerMargin) {
+    // Out of room at the edge: lift the finger and put it down again in the middle.
+    Release();
+    return;
+  }
+  _fingerX = next;
+  input.injection().InjectTouch(0, engine::TouchPhase::Moved, {_fingerX, y});
+}
+
+void AutoplayBot::Release() {
+  if (!_holding) return;
+  auto& input = engine::Engine::Instance().GetOrAddService<engine::InputService>();
+  const auto& render = engine::render::RenderService::Get();
+  input.injection().InjectTouch(0, engine::TouchPhase::Ended,
+                                {_fingerX, static_cast<float>(render.screenHeight()) * kFingerHeight});
+  _holding = false;
 }
 
 }  // namespace kelvor::app

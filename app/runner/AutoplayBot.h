@@ -1,7 +1,8 @@
 #pragma once
-// The headless demo's player. Until the runner exists it does what a player can do with the
-// game frame alone: tap to start each level, end it with the debug result when one was asked
-// for, and press next or restart on the result panel. It reports one line per finished level.
+// The headless demo's player: it taps to start each level, then holds a finger down and steers
+// the runner into the lane ahead with the most tray value that no gap crosses before the end of
+// its column; it ends the level with the debug result when one was asked for, and presses next
+// or restart on the result panel. It reports one line per finished level.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ class AutoplayBot {
  private:
   void Tap(float x, float y);
   bool TapButton(std::string_view path);
+  // While a level runs: keeps finger 0 down and moves it toward the chosen lane.
+  void Steer(float dt);
+  void Release();
+  // The lane (runner x) worth steering to now.
+  float ChooseLane() const;
   std::optional<Result> _result;
   int _levels;
   Sink _sink;
@@ -33,6 +39,10 @@ class AutoplayBot {
   float _playing = 0;
   bool _waitingForResult = false;
   int64_t _levelStartFrame = 0;
+  bool _holding = false;
+  float _fingerX = 0;
+  float _lane = 0;
+  float _laneTimer = 0;
 };
 
 }  // namespace kelvor::app

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/detail/AtomicSharedPtr.h"
+
 namespace engine {
 
 // Returned by Subscribe; pass it back to Unsubscribe. Zero is "no subscription".
@@ -80,7 +82,7 @@ class Event {
     }
   }
 
-  std::atomic<std::shared_ptr<const List>> _handlers;
+  detail::AtomicSharedPtr<const List> _handlers;
 };
 
 }  // namespace engine

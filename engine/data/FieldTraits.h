@@ -1,7 +1,8 @@
 #pragma once
 // How each kind of designer field reads from JSON, builds into a component, writes back and is
 // copied by a live clone. One FieldTraits<V> per field type V:
-//   int32_t, float, bool, std::string, Vector2/3/4, Quaternion, Color, Bounds, enums with KV_ENUM_NAMES,
+//   int32_t, float, bool, std::string, PositiveFloat, Vector2/3/4, Quaternion, Color, Bounds,
+//   enums with KV_ENUM_NAMES,
 //   Ease, LayerMask, AnimationCurve, Gradient, Ref<T>, AssetRef<T>, PrefabRef<T>,
 //   SceneEvent<...>, and std::vector of any of these.
 // The JSON forms are documented on each; writing always produces a form that reads back to the
@@ -21,6 +22,7 @@
 #include "engine/data/AssetRef.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/FieldContext.h"
+#include "engine/data/PositiveFloat.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/data/SceneEvent.h"
 #include "engine/math/AnimationCurve.h"
@@ -176,6 +178,22 @@ template <>
 struct FieldTraits<Quaternion> : detail::PlainTraits<Quaternion> {
   static bool Read(const JsonValue& json, ReadContext& c, Quaternion& out) { return detail::ReadRotation(json, c, out); }
   static JsonValue Write(const Quaternion& value, WriteContext&) { return detail::WriteRotation(value); }
+};
+
+// A number above 0.
+template <>
+struct FieldTraits<PositiveFloat> : detail::PlainTraits<PositiveFloat> {
+  static bool Read(const JsonValue& json, ReadContext& c, PositiveFloat& out) {
+    float v = 0.0f;
+    if (!detail::ReadFloat(json, c, v)) return false;
+    if (!(v > 0.0f)) {
+      c.Error("expected a number above 0");
+      return false;
+    }
+    out.value = v;
+    return true;
+  }
+  static JsonValue Write(const PositiveFloat& value, WriteContext&) { return JsonValue(value.value); }
 };
 
 // {"center": [x, y, z], "size": [x, y, z]}; either key may be left out (centre 0, size 1).

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CharConv.h"
+
 namespace engine {
 namespace {
 
 std::string ShortestText(float value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
   KV_ASSERT(ec == std::errc(), "float formatting");
   std::string text(buffer, end);
   // "-0" would read back as the integer 0 and lose its sign.
@@ -22,7 +24,7 @@ std::string ShortestText(float value) {
 
 std::string ShortestText(double value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
   KV_ASSERT(ec == std::errc(), "double formatting");
   std::string text(buffer, end);
   if (text == "-0") text = "-0.0";
@@ -100,7 +102,7 @@ float JsonValue::AsFloat() const {
   float result = 0.0f;
   const char* first = _text.data();
   const char* last = first + _text.size();
-  auto [end, ec] = std::from_chars(first, last, result);
+  auto [end, ec] = FromChars(first, last, result);
   if (ec == std::errc() && end == last) return result;
   // Out of float range (or not a plain number text): the double's conversion gives the
   // infinity or zero that the caller's range check then reports.

@@ -110,6 +110,16 @@ void WindowInput::OnTouch(int64_t touchId, TouchPhase phase, Vector2 position) {
   if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) _contacts.erase(it);
 }
 
+void WindowInput::OnTouch(long long touchId, render::WindowTouchPhase phase, Vector2 position) {
+  using Window = render::WindowTouchPhase;
+  switch (phase) {
+    case Window::Began: return OnTouch(static_cast<int64_t>(touchId), TouchPhase::Began, position);
+    case Window::Moved: return OnTouch(static_cast<int64_t>(touchId), TouchPhase::Moved, position);
+    case Window::Ended: return OnTouch(static_cast<int64_t>(touchId), TouchPhase::Ended, position);
+    case Window::Cancelled: return OnTouch(static_cast<int64_t>(touchId), TouchPhase::Cancelled, position);
+  }
+}
+
 void WindowInput::Poll(InputFrame& frame) {
   frame.touches.insert(frame.touches.end(), _queued.touches.begin(), _queued.touches.end());
   frame.keys.insert(frame.keys.end(), _queued.keys.begin(), _queued.keys.end());

@@ -29,6 +29,8 @@ class WindowInput final : public InputBackend, public render::WindowListener {
   void OnKey(int key, bool pressed) override;
   // Losing focus cancels every finger and releases every key.
   void OnFocus(bool focused) override;
+  // The window's real touches, as OnTouch below.
+  void OnTouch(long long touchId, render::WindowTouchPhase phase, Vector2 position) override;
 
   void OnKey(Key key, bool pressed);
   // A real touch; `touchId` is the platform's identifier, mapped to the lowest free finger index

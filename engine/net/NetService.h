@@ -10,7 +10,7 @@ namespace engine {
 
 class NetService final : public EngineService {
  public:
-  // A CurlWebClient with these settings.
+  // A CurlWebClient with these settings (the browser build: a FetchWebClient).
   explicit NetService(const CurlWebClientSettings& settings = {});
   // Another client (a recording fake in tests, a browser backend); the service owns it.
   explicit NetService(std::unique_ptr<WebClient> client);

@@ -6,6 +6,11 @@
 namespace engine::render {
 
 std::unique_ptr<EglOffscreen> EglOffscreen::Create(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  // A page draws into its canvas only (the GlfwWindow backend).
+  error = "EGL: no offscreen rendering in a browser";
+  return nullptr;
+#else
   const auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getPlatformDisplay == nullptr) {
@@ -41,6 +46,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::Create(std::string& error) {
     return nullptr;
   }
   return result;
+#endif
 }
 
 EglOffscreen::~EglOffscreen() {

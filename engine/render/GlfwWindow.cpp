@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 namespace engine::render {
 namespace {
 
@@ -28,6 +32,10 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(int width, int height, const std:
   // The renderer draws into its own framebuffer and copies it here, so no depth is needed.
   glfwWindowHint(GLFW_DEPTH_BITS, 0);
   glfwWindowHint(GLFW_STENCIL_BITS, 0);
+#if defined(__EMSCRIPTEN__)
+  // An opaque canvas: the page must not show through where the frame's alpha is below one.
+  glfwWindowHint(GLFW_ALPHA_BITS, 0);
+#endif
   GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
   if (window == nullptr) {
     // Some X servers offer GLES only through EGL.
@@ -72,6 +80,9 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(int width, int height, const std:
   glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int fw, int fh) {
     From(w).Notify([&](WindowListener& l) { l.OnResize(fw, fh); });
   });
+#if defined(__EMSCRIPTEN__)
+  result->ConnectPage();
+#endif
   return result;
 }
 
@@ -83,15 +94,6 @@ GlfwWindow::~GlfwWindow() {
 
 GlfwWindow& GlfwWindow::From(GLFWwindow* window) {
   return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
-}
-
-template <class F>
-void GlfwWindow::Notify(F call) {
-  // A listener may remove itself (or another) while being called.
-  const std::vector<WindowListener*> listeners = _listeners;
-  for (WindowListener* l : listeners) {
-    if (std::find(_listeners.begin(), _listeners.end(), l) != _listeners.end()) call(*l);
-  }
 }
 
 void GlfwWindow::PollEvents() { glfwPollEvents(); }
@@ -129,7 +131,15 @@ Vector2 GlfwWindow::cursorPosition() const {
   return ToFramebuffer(x, y);
 }
 
-bool GlfwWindow::focused() const { return glfwGetWindowAttrib(_window, GLFW_FOCUSED) == GLFW_TRUE; }
+bool GlfwWindow::focused() const {
+#if defined(__EMSCRIPTEN__)
+  // A page has no window focus to speak of; a hidden tab is the game sent to the background.
+  EmscriptenVisibilityChangeEvent status{};
+  return emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS || !status.hidden;
+#else
+  return glfwGetWindowAttrib(_window, GLFW_FOCUSED) == GLFW_TRUE;
+#endif
+}
 
 void GlfwWindow::AddListener(WindowListener* listener) {
   if (listener != nullptr && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end()) {

@@ -3,6 +3,11 @@
 // whether to close, swap, and the framebuffer size; input reaches the input module through
 // WindowListener. One window at a time; game thread only. GLFW itself stays initialised once a
 // window has been opened.
+//
+// In the browser build the same class is the page's canvas (Emscripten's GLFW, WebGL 2): its
+// backing store follows the canvas's size on the page times the device pixel ratio, touches come
+// from the page's touch events (the mouse stays the mouse), and focus is the page's visibility.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +21,8 @@ namespace engine::render {
 // Positions are framebuffer pixels with the origin at the bottom left, like screen points.
 // Buttons and keys use GLFW's numbering (GLFW_MOUSE_BUTTON_LEFT is 0, GLFW_KEY_SPACE is 32...),
 // which the browser build's GLFW shares.
+enum class WindowTouchPhase { Began, Moved, Ended, Cancelled };
+
 class WindowListener {
  public:
   virtual ~WindowListener() = default;
@@ -23,6 +30,8 @@ class WindowListener {
   virtual void OnMouseMove(Vector2 /*position*/) {}
   // Key repeats are not reported: one call when pressed, one when released.
   virtual void OnKey(int /*key*/, bool /*pressed*/) {}
+  // A real touch (the browser's): `touchId` is the platform's identifier of the finger.
+  virtual void OnTouch(long long /*touchId*/, WindowTouchPhase /*phase*/, Vector2 /*position*/) {}
   virtual void OnFocus(bool /*focused*/) {}
   // Framebuffer pixels.
   virtual void OnResize(int /*width*/, int /*height*/) {}
@@ -63,7 +72,18 @@ class GlfwWindow {
   Vector2 ToFramebuffer(double x, double y) const;
   static GlfwWindow& From(GLFWwindow* window);
   template <class F>
-  void Notify(F call);
+  void Notify(F call) {
+    // A listener may remove itself (or another) while being called.
+    const std::vector<WindowListener*> listeners = _listeners;
+    for (WindowListener* l : listeners) {
+      if (std::find(_listeners.begin(), _listeners.end(), l) != _listeners.end()) call(*l);
+    }
+  }
+#if defined(__EMSCRIPTEN__)
+  void ConnectPage();
+  void FitCanvasToPage();
+  friend struct PageEvents;
+#endif
 
   GLFWwindow* _window = nullptr;
   std::vector<WindowListener*> _listeners;

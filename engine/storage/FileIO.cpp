@@ -13,6 +13,9 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/storage/BrowserStorage.h"
+#endif
 
 namespace engine {
 namespace {
@@ -64,6 +67,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // Makes the rename itself durable. Some file systems cannot sync a directory (EINVAL): the new
 // content is already in place and visible, so that only costs durability on power loss.
 void SyncFolder(const fs::path& folder) {
@@ -77,6 +81,8 @@ void SyncFolder(const fs::path& folder) {
   }
   ::close(fd);
 }
+
+#endif
 
 }  // namespace
 
@@ -108,7 +114,12 @@ WriteResult AtomicWriteFile(const fs::path& path, std::string_view bytes) {
   if (::fsync(file.get()) != 0) return fail("cannot sync");
   if (file.Close() != 0) return fail("cannot close");
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace");
+#if defined(__EMSCRIPTEN__)
+  // The page's files live in memory; the browser keeps them once they reach IndexedDB.
+  BrowserStorage::Persist();
+#else
   SyncFolder(folder);
+#endif
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -102,7 +103,7 @@ class ListExtensions {
     } else if constexpr (std::is_floating_point_v<T>) {
       // Shortest form that reads back to the same value.
       char buffer[64];
-      auto result = std::to_chars(buffer, buffer + sizeof buffer, item);
+      auto result = engine::ToChars(buffer, buffer + sizeof buffer, item);
       text.append(buffer, result.ptr);
     } else {
       std::ostringstream out;

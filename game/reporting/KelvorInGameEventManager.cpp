@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "game/reporting/KelvorInGameEventDto.h"
@@ -66,7 +67,7 @@ int32_t StoredCurrentLevel() { return engine::Prefs::Default().GetInt(KelvorInGa
 // The shortest text that reads back as the same number, with the device's decimal separator.
 std::string DeviceNumber(double value) {
   char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  const auto [end, ec] = engine::ToChars(text, text + sizeof text, value);
   std::string result(text, ec == std::errc() ? end : text);
   char separator = '.';
   try {

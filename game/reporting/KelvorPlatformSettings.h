@@ -27,8 +27,10 @@ struct KelvorPlatformSettings {
   std::string authorizationKey;
 
   // Reads the layers. A missing shipped file, a file that is not a JSON object, a value of the
-  // wrong type or a server address that is not https:// is logged as an error naming the file and
-  // key, and that value is left out; the other values still count.
+  // wrong type or a server address that is not a plain https://host[:port][/path] (no user name
+  // or password, no query or fragment, at most 2048 characters) is logged as an error naming the
+  // file and key, never quoting the address, and that value is left out; the other values still
+  // count.
   static KelvorPlatformSettings Load(const KelvorPlatformSources& sources);
 
   // What the app calls once at start-up, before the game scene loads: Load, then make the result

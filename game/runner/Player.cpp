@@ -21,11 +21,14 @@
 #include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
+#include "game/hazards/FinishLine.h"
+#include "game/hazards/IRank.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/monetization/GenericEventKeys.h"
 #include "game/monetization/PublisherEvents.h"
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/CollectableStack.h"
+#include "game/runner/MacaronStack.h"
 #include "game/runner/PlayFx.h"
 #include "game/runner/PlayerForwardMovement.h"
 #include "game/runner/PlayerHolder.h"
@@ -95,6 +98,12 @@ KelvorCore::Scripts::HorizontalSwerveInputController* Player::SwerveInputControl
   return horizontalSwerveInputController.get();
 }
 
+Finish::IRank* Player::CurrentRank() const { return dynamic_cast<Finish::IRank*>(_currentRank.get()); }
+
+void Player::SetCurrentRank(Finish::IRank* rank) {
+  _currentRank = rank == nullptr ? nullptr : &rank->AsBehaviour();
+}
+
 void Player::SetCurrentScoreValue(int32_t value) {
   _currentScoreValue = value;
   if (engine::render::TextLabel* label = scoreLabelTextField.get()) label->text = std::to_string(value);
@@ -118,8 +127,6 @@ void Player::Start() {
   Level* level = CurrentLevel();
   SpawnPlayer(level == nullptr ? 0 : level->playerStartValue, false);
 }
-
-void Player::OnDestroy() { StopAllCoroutines(); }
 
 void Player::ResetPlayer() {
   CollectedCollectableStacksList.clear();
@@ -461,6 +468,93 @@ void Player::MergeIntoMain(CollectableStack& target, bool isAdd, bool isEnemy) {
           level->UpdateByHighestScoreAction.Raise(static_cast<float>(into->TotalValue));
         }
       });
+}
+
+// ---- the macaron pile ----
+
+bool Player::CanEarnMacaronStack() const { return CollectedMacaronsList.size() < upCollectableHolderPointsList.size(); }
+
+bool Player::EarnMacaronStack(MacaronStack& macaronStack, bool resetPos, bool boingAll) {
+  const size_t i = CollectedMacaronsList.size();
+  if (i >= upCollectableHolderPointsList.size()) return false;
+  CollectableHolderPoint* slot = upCollectableHolderPointsList[i].get();
+  macaronStack.MyPoint = slot;
+  if (slot != nullptr) {
+    macaronStack.transform().SetParent(&slot->transform(), true);
+    if (resetPos) macaronStack.transform().SetLocalPosition(engine::Vector3::zero());
+  }
+  CollectedMacaronsList.emplace_back(macaronStack);
+  if (boingAll) {
+    ReorderStacksMacaron(false);
+    BoingAllMacaronStacks();
+  }
+  RecalculatePieces();
+  return true;
+}
+
+void Player::LoseMacaronStack(MacaronStack& targetTray, bool destroyFirst, bool canCut, bool cont) {
+  auto& list = CollectedMacaronsList;
+  if (std::find(list.begin(), list.end(), engine::Ref<MacaronStack>(targetTray)) == list.end()) return;
+  const engine::Ref<MacaronStack> last = list.back();
+  Level* level = CurrentLevel();
+  engine::Transform* levelNode = level == nullptr ? nullptr : &level->transform();
+  while (true) {
+    if (list.empty()) return;
+    engine::Ref<MacaronStack> taken = canCut ? list.back() : engine::Ref<MacaronStack>(targetTray);
+    list.erase(std::find(list.begin(), list.end(), taken));
+    MacaronStack* macaron = taken.get();
+    if (macaron == nullptr) continue;
+    macaron->transform().SetParent(levelNode, true);
+    if (macaron == &targetTray) {
+      if (destroyFirst && last.get() == &targetTray) targetTray.KillMacaron();
+      break;
+    }
+    if (cont) break;
+    macaron->CanHitPlayer = true;
+    macaron->CanOrganize = false;
+    macaron->Explode();
+    macaron->OnRemove(true);
+  }
+  if (auto* haptic = HapticManager()) haptic->GiveFailureHaptic();
+  ReorderStacksMacaron(false);
+  RecalculatePieces();
+}
+
+void Player::ReorderStacksMacaron(bool /*hasUp*/) {
+  size_t i = 0;
+  for (const engine::Ref<MacaronStack>& ref : CollectedMacaronsList) {
+    MacaronStack* macaron = ref.get();
+    if (macaron == nullptr) continue;
+    if (i < upCollectableHolderPointsList.size()) {
+      if (CollectableHolderPoint* slot = upCollectableHolderPointsList[i].get()) {
+        macaron->MyPoint = slot;
+        if (macaron->transform().parent() != &slot->transform()) macaron->transform().SetParent(&slot->transform(), true);
+      }
+    }
+    ++i;
+  }
+}
+
+void Player::BoingAllMacaronStacks() {
+  int k = 1;
+  for (const engine::Ref<MacaronStack>& ref : CollectedMacaronsList) {
+    MacaronStack* macaron = ref.get();
+    if (macaron == nullptr) continue;
+    macaron->CurrentBoingDelayMacaron = macaron->boingDelay * static_cast<float>(k++);
+    macaron->StartCoroutine(macaron->DelayBoingRoutine());
+  }
+}
+
+void Player::RecalculatePieces() {
+  const auto& list = CollectedMacaronsList;
+  for (size_t i = 0; i + 1 < list.size(); ++i) {
+    const MacaronStack* below = list[i].get();
+    MacaronStack* above = list[i + 1].get();
+    if (below == nullptr || above == nullptr) continue;
+    if (CollectableHolderPoint* slot = above->MyPoint.get()) {
+      slot->AdjustOffsetY(below->onePieceOffSet - below->TotalYOffsetDiff);
+    }
+  }
 }
 
 }  // namespace Game::Scripts::InGame

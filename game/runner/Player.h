@@ -51,6 +51,10 @@ class Level;
 class MacaronStack;
 class OperatorBase;
 class PlayerHolder;
+namespace Finish {
+class FinishLine;
+class IRank;
+}  // namespace Finish
 
 class Player : public engine::Behaviour {
  public:
@@ -93,6 +97,11 @@ class Player : public engine::Behaviour {
   // respawns with it.
   int32_t LastScore = 0;
   bool CanCollectOperator = true;
+  // The finish line the main tray crossed; empty before.
+  engine::Ref<Finish::FinishLine> FinishLine;
+  // The rank block the bonus collider passed last; nullptr before the ladder. Transient.
+  Finish::IRank* CurrentRank() const;
+  void SetCurrentRank(Finish::IRank* rank);
 
   // Forwarding properties: the registry's instances, nullptr when absent. Transient.
   Managers::GameManager* GameManager() const;
@@ -174,9 +183,25 @@ class Player : public engine::Behaviour {
   // Folds one tray (or with triggerAll every carried tray) into the main tray with a jump.
   void CollectToTotal(CollectableStack& targetStack, bool triggerAll, bool isAdd, bool isEnemy);
 
+  // ---- the macaron pile ----
+  // Whether a macaron finds a free up slot.
+  bool CanEarnMacaronStack() const;
+  // Puts the macaron on the next free up slot (at its local origin with resetPos); with boingAll
+  // the pile is reordered and pulses from the bottom up. False, nothing changed, when full.
+  bool EarnMacaronStack(MacaronStack& macaronStack, bool resetPos, bool boingAll);
+  // Takes a macaron off the pile, cutting it from the top down as the tray column is cut: with
+  // canCut the macarons above it fly off loose (their value leaves the score), cont keeps them;
+  // destroyFirst kills the target when it was on top. One failure haptic.
+  void LoseMacaronStack(MacaronStack& targetTray, bool destroyFirst, bool canCut, bool cont);
+  // Every live macaron under its own slot's node (hasUp has no effect).
+  void ReorderStacksMacaron(bool hasUp);
+  // A pulse wave from the bottom macaron up, boingDelay apart.
+  void BoingAllMacaronStacks();
+  // Each slot sits the height of the macaron below it above that one.
+  void RecalculatePieces();
+
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine ApplyValueAfterFrames(engine::Ref<CollectableStack> tray, int32_t value);
@@ -192,6 +217,7 @@ class Player : public engine::Behaviour {
   float _preventOperatorThreshold = 0.3f;
   int32_t _bonusStartMoney = 0;
   size_t _longestColumn = 0;
+  engine::Ref<engine::Behaviour> _currentRank;
 };
 
 }  // namespace Game::Scripts::InGame

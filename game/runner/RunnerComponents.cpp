@@ -6,6 +6,7 @@
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/CollectablePoint.h"
 #include "game/runner/CollectableStack.h"
+#include "game/runner/MacaronStack.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerForwardMovement.h"
 #include "game/runner/PlayerHolder.h"
@@ -27,6 +28,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry) {
   registry.Register<CollectablePoint>();
   registry.Register<TrayUpStackPoint>();
   registry.Register<AnimationFxPlay>();
+  registry.Register<MacaronStack>();
 }
 
 }  // namespace Game

@@ -94,25 +94,76 @@ TEST_F(KelvorRunner, HeadlessRunPlaysLevelsAndKeepsProgressAcrossRuns) {
 }
 
 // A recorded player: one finger held from the first touch, steering into the loose trays of the
-// first level (content/tests/runner/replay_level01.json) until the end pit takes the main tray.
-TEST_F(KelvorRunner, AReplayedRunGrowsTheColumnAndEndsThroughTheRunnersOwnLoss) {
+// first level (content/tests/runner/replay_level01.json). At the finish line the carried trays
+// are cashed into coins, the main tray rushes through the value walls until one stops it, and
+// the level is won; the money saved is what the coins brought to the counter.
+TEST_F(KelvorRunner, AReplayedRunGrowsTheColumnCashesItAtTheFinishAndIsWonAtTheWalls) {
   const std::string replay = (Content() / "tests" / "runner" / "replay_level01.json").string();
-  const GameRun run = Execute("--replay " + replay + " --frames 1400 --data-dir " + data.string(), true);
+  const GameRun run = Execute("--replay " + replay + " --frames 2000 --data-dir " + data.string(), true);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("notification: OnStartGame"), std::string::npos) << run.output;
-  const size_t lost = run.output.find("Player: run lost, main tray 10, longest column ");
-  ASSERT_NE(lost, std::string::npos) << run.output;
-  const int longest = std::atoi(run.output.c_str() + lost + std::string("Player: run lost, main tray 10, longest column ").size());
+  const std::string wonLine = "Player: run won, main tray 10, longest column ";
+  const size_t won = run.output.find(wonLine);
+  ASSERT_NE(won, std::string::npos) << run.output;
+  const int longest = std::atoi(run.output.c_str() + won + wonLine.size());
   EXPECT_GE(longest, 15) << "the steering picks up most of the level's trays";
-  EXPECT_NE(run.output.find("notification: OnFailCase"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("notification: OnFailCase"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("0 error(s)"), std::string::npos) << run.output;
 
+  // Every coin that reached the counter raised the money; the last total is what was saved.
+  const std::string increased = "notification: OnScoreIncreased ";
+  const size_t last = run.output.rfind(increased);
+  ASSERT_NE(last, std::string::npos) << "the finish paid coins\n" << run.output;
+  const int money = std::atoi(run.output.c_str() + last + increased.size());
+  EXPECT_GE(money, 80) << "the cashed column is worth most of the level's trays";
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_EQ(save.find("{\"levelNumber\":1,\"levelIndex\":1,\"score\":" + std::to_string(money) + ","), 3u) << save;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   EXPECT_NE(analytics.find("\"event\":\"level_started\",\"level\":1"), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find("\"event\":\"level_completed\",\"level\":1"), std::string::npos) << analytics;
+}
+
+// A first level with a row of obstacles across the whole track: the bot cannot steer round it,
+// the main tray is struck, and the level is lost with the fail screen; the loss is reported and
+// the save keeps the level.
+TEST_F(KelvorRunner, ALevelWhoseObstaclesStrikeTheMainTrayIsLost) {
+  const fs::path content = data / "content";
+  fs::create_directories(content);
+  fs::copy(Content(), content, fs::copy_options::recursive);
+  {
+    std::ofstream level(content / "levels" / "level01.json");
+    level << R"({"name": "Level01", "components": [{"type": "Level", "playerStartValue": 10, "maxScoreForScales": 20}],
+  "children": [
+    {"prefab": "prefabs/runner/Runner.json", "name": "Runner"},
+    {"prefab": "prefabs/track/Floor.json", "position": [0, 0, 50], "scale": [1, 1, 100]},
+    {"prefab": "prefabs/hazards/ObstacleWide.json", "position": [-2, 0, 30]},
+    {"prefab": "prefabs/hazards/ObstacleWide.json", "position": [2, 0, 30]},
+    {"prefab": "prefabs/finish/FinishArea.json", "position": [0, 0, 100]}]})";
+  }
+  const GameRun run = Execute("--frames 600 --levels 1 --data-dir " + data.string(), true, content);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Player: run lost, main tray 10"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("notification: OnFailCase"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level 1: fail"), std::string::npos) << run.output;
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
   EXPECT_NE(analytics.find("\"event\":\"level_failed\",\"level\":1"), std::string::npos) << analytics;
   const std::string save = ReadAll(data / "SaveFile.kelvor");
   EXPECT_EQ(save.find("{\"levelNumber\":0,\"levelIndex\":0,"), 3u) << "a loss keeps the level: " << save;
+}
+
+// Without a debug result the bot plays the level: it steers into the trays and away from the
+// gaps until the end pit ends the run.
+TEST_F(KelvorRunner, TheBotPlaysALevelToItsEnd) {
+  const GameRun run = Execute("--levels 1 --frames 3000 --data-dir " + data.string(), true);
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The level ends at its finish: the main tray is stopped by a value wall and the level is won.
+  const std::string won = "Player: run won, main tray 10, longest column ";
+  const size_t at = run.output.find(won);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_GE(std::atoi(run.output.c_str() + at + won.size()), 15) << run.output;
+  EXPECT_NE(run.output.find("level 1: win"), std::string::npos) << run.output;
 }
 
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {

@@ -537,7 +537,9 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   if (!_hasOccupied || !(maxDistance >= 0.0f) || !(length2 > 1e-24f) || !(radius >= 0.0f)) return std::nullopt;
   CastQuery q;
   q.origin = origin;
-  q.dir = direction * (1.0f / std::sqrt(length2));
+  // Most directions are the unit axes: they skip the square root and the division, which would
+  // give them back unchanged.
+  q.dir = length2 == 1.0f ? direction : direction * (1.0f / std::sqrt(length2));
   q.radius = radius;
   q.mask = mask;
   q.includeTriggers = triggers == QueryTriggerInteraction::Collide ||
@@ -608,7 +610,9 @@ bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestH
     if (!Accepts(slot, q.mask, q.includeTriggers)) return;
     consider(slot, box);
   };
-  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
+  // One piece (the common case) needs no division: x / 1 is x.
+  const float span = q.tEnd - q.tStart;
+  const float step = q.segments == 1 ? span : span / static_cast<float>(q.segments);
   for (int k = 0; k < q.segments; ++k) {
     const float s0 = q.tStart + step * static_cast<float>(k);
     if (found && best < s0) break;

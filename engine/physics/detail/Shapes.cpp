@@ -265,7 +265,7 @@ bool CastBox(const WorldShape& box, Vector3 origin, Vector3 dir, float radius, f
       if (o[i] < -e || o[i] > e) return false;
       continue;
     }
-    const float inv = 1.0f / d[i];
+    const float inv = Reciprocal(d[i]);
     float t1 = (-e - o[i]) * inv;
     float t2 = (e - o[i]) * inv;
     if (t1 > t2) std::swap(t1, t2);

@@ -60,6 +60,10 @@ struct CastHit {
 // False when nothing is touched in range or when the sphere starts touching the shape.
 bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, float maxDistance, CastHit& hit);
 
+// 1 / v. Casts mostly run along the world axes, whose components are 0 or ±1: those are their
+// own reciprocals and skip the division, which costs more than all the tests around it.
+inline float Reciprocal(float v) { return v == 1.0f || v == -1.0f ? v : 1.0f / v; }
+
 // Ray (unit dir) against an axis-aligned box grown by `inflate`: the entry distance (0 when
 // starting inside) and optionally the exit distance, capped at maxDistance. False when missed
 // within maxDistance.
@@ -71,9 +75,9 @@ struct RayInverse {
     parallel[0] = std::fabs(dir.x) <= kTiny;
     parallel[1] = std::fabs(dir.y) <= kTiny;
     parallel[2] = std::fabs(dir.z) <= kTiny;
-    inverse[0] = parallel[0] ? 0.0f : 1.0f / dir.x;
-    inverse[1] = parallel[1] ? 0.0f : 1.0f / dir.y;
-    inverse[2] = parallel[2] ? 0.0f : 1.0f / dir.z;
+    inverse[0] = parallel[0] ? 0.0f : Reciprocal(dir.x);
+    inverse[1] = parallel[1] ? 0.0f : Reciprocal(dir.y);
+    inverse[2] = parallel[2] ? 0.0f : Reciprocal(dir.z);
   }
   float inverse[3] = {};
   bool parallel[3] = {};

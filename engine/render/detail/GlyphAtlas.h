@@ -2,6 +2,7 @@
 // Distance-field glyphs packed into one single-channel texture, rendered the first time a glyph
 // is drawn. The atlas keeps its width and doubles its height when a shelf no longer fits, so
 // glyph positions (in atlas pixels) never move; the GPU copy is refreshed when `version` changes.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -21,6 +22,11 @@ class GlyphAtlas {
   struct Entry {
     int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, row 0 at the top; width 0: blank
     float xoff = 0, yoff = 0;                 // as Font::SdfBitmap, in SDF pixels
+    // The largest distance value in each ring of pixels counted in from the bitmap's border,
+    // and the largest step between neighbouring pixels (the outside counting as 0): how far in
+    // a glyph's margin is sure to stay empty, so world text can leave it out of its quads.
+    std::array<uint8_t, Font::kSdfPadding> ringMax{};
+    uint8_t maxStep = 255;
   };
   // The glyph's place, rendering it now if needed. Transient reference.
   const Entry& Get(int glyph);

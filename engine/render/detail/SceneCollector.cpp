@@ -73,6 +73,28 @@ float MaxScale(const Matrix4x4& m) {
 
 constexpr float kNoFill = 1.0f;  // the top of every mesh: nothing drawn pale
 
+// How many pixels of a glyph's bitmap, counted in from its border, the world-text shader is sure
+// to discard: the glyph shows where the distance value d exceeds edge - s, s being at most
+// 0.7 * fwidth(d) (or 0.002), and fwidth at most two neighbouring steps per screen pixel. A
+// trimmed pixel's bilinear sample reaches one ring further in. The quad shrinks by that margin
+// with its texture coordinates, so every pixel it still covers is shaded exactly as before;
+// the software rasterizer then skips most of a glyph's padding, a good part of a label's area.
+int EmptyMargin(const GlyphAtlas::Entry& e, float edge, float texelsPerPixel) {
+  if (e.width <= 0 || e.height <= 0) return 0;
+  // Half again as wide as the shader can make it, for rounding in the rasterizer's derivatives.
+  const float smoothing = 1.5f * std::max(0.7f * 2.0f * texelsPerPixel * static_cast<float>(e.maxStep) / 255.0f, 0.002f);
+  const float limit = (edge - smoothing) * 255.0f - 1.0f;
+  const int most = std::min(static_cast<int>(e.ringMax.size()) - 1, (std::min(e.width, e.height) - 1) / 2);
+  int trim = 0;
+  int brightest = 0;
+  for (int ring = 0; ring <= most; ++ring) {
+    brightest = std::max(brightest, static_cast<int>(e.ringMax[static_cast<size_t>(ring)]));
+    if (static_cast<float>(brightest) >= limit) break;
+    trim = ring;  // rings 0 .. ring - 1 go; their samples read up to this ring
+  }
+  return trim;
+}
+
 }  // namespace
 
 void SceneCollector::Collect(RenderService& service, const Camera* camera, int screenHeight, MeshCache& meshes,
@@ -259,11 +281,20 @@ void SceneCollector::Collect(RenderService& service, const Camera* camera, int s
                            ? std::max(0.02f, 0.5f - outlineLines * Font::kSdfPixelSize * Font::kSdfPerPixel / 255.0f)
                            : 0.5f;
     const Color outline = label.outlineWidth > 0.0f ? label.outlineColor : label.color;
+    // Distance-field pixels per screen pixel: a label turned to the camera lies parallel to the
+    // screen, so this holds over all of it.
+    const float texelsPerPixel =
+        label.faceCamera ? Font::kSdfPixelSize / std::max(pixelsOnScreen(std::min(std::abs(sx), std::abs(sy)), order.depth), 1e-6f)
+                         : 0.0f;
     for (const GlyphQuad& g : _glyphs) {
-      const float px[4] = {g.rect.xMin(), g.rect.xMax(), g.rect.xMax(), g.rect.xMin()};
-      const float py[4] = {g.rect.yMin(), g.rect.yMin(), g.rect.yMax(), g.rect.yMax()};
-      const float pu[4] = {g.u0, g.u1, g.u1, g.u0};
-      const float pv[4] = {g.v1, g.v1, g.v0, g.v0};
+      const int trim = label.faceCamera ? EmptyMargin(*g.entry, edge, texelsPerPixel) : 0;
+      const float tx = static_cast<float>(trim) * g.rect.width / static_cast<float>(g.entry->width);
+      const float ty = static_cast<float>(trim) * g.rect.height / static_cast<float>(g.entry->height);
+      const float t = static_cast<float>(trim);
+      const float px[4] = {g.rect.xMin() + tx, g.rect.xMax() - tx, g.rect.xMax() - tx, g.rect.xMin() + tx};
+      const float py[4] = {g.rect.yMin() + ty, g.rect.yMin() + ty, g.rect.yMax() - ty, g.rect.yMax() - ty};
+      const float pu[4] = {g.u0 + t, g.u1 - t, g.u1 - t, g.u0 + t};
+      const float pv[4] = {g.v1 - t, g.v1 - t, g.v0 + t, g.v0 + t};
       for (int i = 0; i < 4; ++i) {
         TextVertex v;
         const Vector3 p = origin + right * px[i] + up * py[i];

@@ -84,7 +84,7 @@ void LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view text, floa
       const float h = static_cast<float>(e.height) * k;
       const float glyphTop = baseline - e.yoff * k;
       out.push_back({Rect(left + pen + e.xoff * k, glyphTop - h, w, h), static_cast<float>(e.x),
-                     static_cast<float>(e.y), static_cast<float>(e.x + e.width), static_cast<float>(e.y + e.height)});
+                     static_cast<float>(e.y), static_cast<float>(e.x + e.width), static_cast<float>(e.y + e.height), &e});
     });
     ++lineIndex;
   });

@@ -15,6 +15,7 @@ namespace engine::render::detail {
 struct GlyphQuad {
   Rect rect;                        // where the glyph's bitmap goes, y up
   float u0, v0, u1, v1;             // atlas pixels; v0 is the bitmap's top row
+  const GlyphAtlas::Entry* entry;   // the glyph in the atlas (entries never move)
 };
 
 // Widest line by line count times pixelSize; (0, 0) for empty text. Without a font every

@@ -229,6 +229,32 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits)
   EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor")) << "the save is on disk";
 }
 
+// A played run with the mouse: the button held down steers the runner left into a row of loose
+// trays and back to the middle; the column grows, is cashed at the finish line, and a value wall
+// stops the main tray: the win screen shows and the completed level reaches analytics.
+TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysAndTheRunIsWonAtTheFinish) {
+  WindowedGame game(data, "");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  std::string hand = "mousemove --window " + window + " 270 600 mousedown 1 sleep 1.6";
+  for (int x = 250; x >= 70; x -= 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
+  hand += " sleep 1.5";
+  for (int x = 90; x <= 270; x += 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
+  ASSERT_TRUE(game.Xdo(hand + " mouseup 1"));
+  ASSERT_TRUE(game.WaitForOutput(R"(Player: run won, main tray 10, longest column [0-9]+ trays)", 40s)) << game.output();
+  const std::string out = game.output();
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(out, found, std::regex(R"(longest column ([0-9]+) trays)")));
+  // Straight down the middle takes 9 trays; the left row adds three.
+  EXPECT_GE(std::stoi(found[1]), 11) << "the steered column took the middle and the left rows\n" << out;
+  EXPECT_TRUE(game.WaitForOutput("notification: OnWinCase", 5s)) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"event\":\"level_completed\",\"level\":1"), std::string::npos);
+}
+
 TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
   WindowedGame game(data, "");
   const std::string window = game.Window();

@@ -34,6 +34,8 @@ class AllKinds : public Behaviour {
   Vector4 v4;
   Quaternion q;
   Color color;
+  Bounds box;
+  PositiveFloat rate;
   Shape shape = Shape::Round;
   Ease ease = Ease::Unset;
   LayerMask mask;
@@ -61,7 +63,7 @@ class AllKinds : public Behaviour {
 };
 
 KV_COMPONENT(AllKinds, "AllKinds", KV_FIELD(i), KV_FIELD(f), KV_FIELD(b), KV_FIELD(s), KV_FIELD(v2), KV_FIELD(v3),
-             KV_FIELD(v4), KV_FIELD(q), KV_FIELD(color), KV_FIELD(shape), KV_FIELD(ease), KV_FIELD(mask),
+             KV_FIELD(v4), KV_FIELD(q), KV_FIELD(color), KV_FIELD(box), KV_FIELD(rate), KV_FIELD(shape), KV_FIELD(ease), KV_FIELD(mask),
              KV_FIELD(curve), KV_FIELD(gradient), KV_FIELD(node), KV_FIELD_AS("transform", transformRef),
              KV_FIELD(slot), KV_FIELD(anything), KV_FIELD(behaviour), KV_FIELD(prefab), KV_FIELD(curveFile),
              KV_FIELD(gateTemplate), KV_FIELD(onEvent), KV_FIELD(onValue), KV_FIELD(ints), KV_FIELD(bools),
@@ -123,6 +125,9 @@ const std::vector<KindCase>& Cases() {
       {"color", [](Tree& t, AssetDatabase&) { t.kinds->color = Color32(255, 128, 0, 255); }, "\"#FF8000\""},
       {"color", [](Tree& t, AssetDatabase&) { t.kinds->color = Color32(255, 128, 0, 64); }, "\"#FF800040\""},
       {"color", [](Tree& t, AssetDatabase&) { t.kinds->color = Color(2.0f, 0.5f, 0.0f, 1.0f); }, "[2, 0.5, 0, 1]"},
+      {"box", [](Tree& t, AssetDatabase&) { t.kinds->box = Bounds({0, 0.5f, -1}, {2, 1, 0.3f}); },
+       R"({"center": [0, 0.5, -1], "size": [2, 1, 0.3]})"},
+      {"rate", [](Tree& t, AssetDatabase&) { t.kinds->rate = 0.25f; }, "0.25"},
       {"shape", [](Tree& t, AssetDatabase&) { t.kinds->shape = Shape::Star; }, "\"Star\""},
       {"ease", [](Tree& t, AssetDatabase&) { t.kinds->ease = Ease::InOutBounce; }, "\"InOutBounce\""},
       {"mask", [](Tree& t, AssetDatabase&) { t.kinds->mask = LayerMask::FromBits(1u | 8u | 0x80000000u); },

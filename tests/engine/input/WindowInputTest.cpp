@@ -104,6 +104,27 @@ TEST_F(WindowInputTest, TouchIdsMapToTheLowestFreeFinger) {
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
 }
 
+// The browser's page reports its touches through the window listener.
+TEST_F(WindowInputTest, WindowTouchesAreRealTouches) {
+  using engine::render::WindowTouchPhase;
+  listener.OnTouch(3, WindowTouchPhase::Began, {100, 900});
+  listener.OnTouch(4, WindowTouchPhase::Began, {300, 900});
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  listener.OnTouch(3, WindowTouchPhase::Moved, {140, 900});
+  listener.OnTouch(4, WindowTouchPhase::Cancelled, {300, 900});
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(40, 0));
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Cancelled);
+  listener.OnTouch(3, WindowTouchPhase::Ended, {150, 900});
+  Frame();
+  EXPECT_TRUE(Input::pointerUpThisFrame());
+  Frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(WindowInputTest, FocusLossCancelsTheMouseFinger) {
   listener.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, true, {1, 1});
   listener.OnKey(GLFW_KEY_LEFT_ALT, true);

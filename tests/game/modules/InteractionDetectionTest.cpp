@@ -263,6 +263,17 @@ TEST_F(InteractionDetectionTest, DataRefusesARateOfZeroOrLessAndReadsTheBoxes) {
               std::string::npos)
         << prefab.ErrorText();
   }
+  const std::pair<const char*, const char*> badBoxes[] = {
+      {R"({"centre": [0, 0, 0]})", "/components/0/m_Bounds/centre: unknown key of a box"},
+      {R"({"size": [1, 1]})", "/components/0/m_Bounds/size: expected an array of 3 numbers"},
+      {R"([0, 0, 0])", "/components/0/m_Bounds: expected a box"},
+  };
+  for (const auto& [box, error] : badBoxes) {
+    auto bad = context.assets().ParsePrefab(
+        std::string(R"({"name": "D", "components": [{"type": "InteractionDetector", "m_Bounds": )") + box + "}]}", "d.json");
+    ASSERT_FALSE(bad) << box;
+    EXPECT_NE(bad.ErrorText().find(std::string("d.json: ") + error), std::string::npos) << bad.ErrorText();
+  }
   auto prefab = context.assets().ParsePrefab(R"({"name": "D", "transform": {"position": [1, 2, 3]}, "components": [
       {"type": "InteractionDetector", "m_Bounds": {"center": [0, 1, 0], "size": [2, 4, 6]}, "layerTypes": ["Player", "Default"], "ignoreY": true}]})",
                                              "prefabs/Detector.json");

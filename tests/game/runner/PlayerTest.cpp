@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Text.h"
 #include "game/frame/UIManager.h"
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/services/CameraManager.h"
@@ -91,6 +92,44 @@ TEST_F(PlayerTest, AMainTrayInAHoleLosesTheRunWithoutTheDeathAnimationAndTheFail
   const float z = holder().position().z;
   context.StepSeconds(1.0f);
   EXPECT_EQ(holder().position().z, z) << "the runner stays where the run ended";
+}
+
+TEST_F(PlayerTest, AWallThatStopsTheMainTrayWinsAndTheWinScreenShowsTheLevelScoreASecondLater) {
+  StartRun();
+  context.StepSeconds(0.3f);
+  level()->SetScore(140);
+  int won = 0;
+  level()->OnWinAction.Subscribe([&won] { ++won; });
+  // As a wall does it: the main tray leaves the column with the death animation and finishWin.
+  Main()->RemoveFromPlayerOnInteract(false, false, false, false, true, true, true);
+  EXPECT_EQ(won, 1);
+  EXPECT_FALSE(mover().playerCanMoveForward);
+  context.StepSeconds(0.9f);
+  EXPECT_FALSE(Shown("Game/UI/WinPanel"));
+  context.StepSeconds(0.15f);
+  EXPECT_TRUE(Shown("Game/UI/WinPanel"));
+  EXPECT_FALSE(Shown("Game/UI/GameOverPanel"));
+  EXPECT_EQ(context.FindComponent<engine::ui::Text>("Game/UI/HUD/LevelScore")->text, "140");
+  const auto lines = context.AnalyticsLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "level_completed 1"), lines.end());
+}
+
+TEST_F(PlayerTest, TheBonusRunStartsOnceAtTheBonusSpeedWithSteeringOff) {
+  StartRun();
+  context.StepSeconds(0.3f);
+  player()->transform().SetLocalPosition({1.5f, 0, 0});
+  player()->OnBonusStarted();
+  EXPECT_TRUE(player()->IsBonusStarted);
+  EXPECT_FLOAT_EQ(mover().forwardSpeed, 12.0f);
+  EXPECT_FLOAT_EQ(mover().currentMoveSpeed, 12.0f);
+  EXPECT_TRUE(player()->SwerveInputController()->DisableInput());
+  EXPECT_EQ(context.gameManager()->GetCameraManager()->CurrentCameraState(), CameraStateHelper::Finish);
+  EXPECT_EQ(Main()->textRoot->parent(), Main()->textForwardRoot.get());
+  mover().forwardSpeed = 20.0f;
+  player()->OnBonusStarted();  // the end of the bonus routine calls it again
+  EXPECT_FLOAT_EQ(mover().forwardSpeed, 20.0f);
+  context.StepSeconds(0.6f);
+  EXPECT_NEAR(player()->transform().localPosition().x, 0.0f, 1e-4f) << "recentred on the track";
 }
 
 TEST_F(PlayerTest, UpgradeLevelSetsTheMainTraysValueAndTellsTheListeners) {

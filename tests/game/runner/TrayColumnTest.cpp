@@ -6,6 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "RunnerTestKit.h"
 
 namespace {
@@ -65,6 +67,24 @@ TEST_F(TrayColumnTest, AStrikeOnTheThirdOfFiveTraysRetiresItAndThrowsTheTwoBeyon
   EXPECT_EQ(Column().size(), 4u);
   EXPECT_TRUE(trays[3]->IsCollected);
   EXPECT_TRUE(trays[4]->IsCollected);
+}
+
+TEST_F(TrayColumnTest, AThrownTrayFliesOffWithPhysicsShrinksAndIsGoneAfterOnePointTwoSeconds) {
+  Carry({4});
+  engine::Ref<CollectableStack> thrown(Column()[1]);
+  const engine::Vector3 from = thrown->transform().position();
+  thrown->HitWrong(player()->transform(), false, -5.0f, 1.1f, -2.0f);
+  EXPECT_FALSE(thrown->TriggerCollider()->enabled());
+  EXPECT_FALSE(thrown->rb->isKinematic());
+  EXPECT_EQ(thrown->transform().parent(), &level()->transform());
+  context.StepSeconds(0.5f);
+  ASSERT_NE(thrown.get(), nullptr);
+  EXPECT_GT((thrown->transform().position() - from).magnitude(), 0.5f) << "pushed away";
+  context.StepSeconds(0.6f);
+  ASSERT_NE(thrown.get(), nullptr);
+  EXPECT_LT(thrown->transform().localScale().x, 0.5f);
+  context.StepSeconds(0.2f);
+  EXPECT_EQ(thrown.get(), nullptr);
 }
 
 TEST_F(TrayColumnTest, CuttingAnEmptyPartOfTheColumnOrALooseTrayChangesNothing) {

@@ -71,7 +71,9 @@ TEST(SandboxShowcaseTest, TheMarkerPaysTheGateZoneWithItsCoinsAndTheBuiltGateSta
     ASSERT_EQ(score->GameScore(), 60);
     context.StepSeconds(14.0f);
     EXPECT_TRUE(zone->IsZoneCompleted());
+    // Paid: the price tag goes.
     EXPECT_EQ(cost->text, "0");
+    EXPECT_FALSE(cost->gameObject().activeSelf());
     EXPECT_EQ(score->GameScore(), 40);
     EXPECT_TRUE(open->activeSelf());
     EXPECT_FALSE(closed->activeSelf());

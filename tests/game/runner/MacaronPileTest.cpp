@@ -1,0 +1,147 @@
+// The macaron pile: collecting with its value pop-up and score, the pulse wave from the bottom
+// up, the pile growing from its own macarons, a full pile, and macarons leaving for the boxes.
+#include <gtest/gtest.h>
+
+#include "engine/camera/FloatingNumber.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "game/runner/MacaronStack.h"
+#include "RunnerTestKit.h"
+
+namespace {
+
+using MacaronStack = Game::Scripts::InGame::MacaronStack;
+
+class MacaronPileTest : public kvtest::RunnerTest {
+ protected:
+  MacaronStack& PlaceMacaron(int value, engine::Vector3 position) {
+    engine::GameObject& object = Place("prefabs/runner/Macaron.json", position);
+    MacaronStack& macaron = *object.GetComponent<MacaronStack>();
+    macaron.collectPoint = value;
+    return macaron;
+  }
+  void Pile(int count) {
+    for (int i = 0; i < count; ++i) PlaceMacaron(1, {0, 0, 250}).AddToPlayer(false, true, true);
+    context.Step();
+  }
+  std::vector<MacaronStack*> Macarons() const {
+    std::vector<MacaronStack*> list;
+    for (const auto& m : player()->CollectedMacaronsList) list.push_back(m.get());
+    return list;
+  }
+  std::string ShownNumber() const {
+    for (auto* number : engine::FindObjectsOfType<engine::camera::FloatingNumber>()) {
+      if (number->playing()) return number->GetComponent<engine::render::TextLabel>()->text;
+    }
+    return "";
+  }
+};
+
+TEST_F(MacaronPileTest, TheRunnerCollectsAMacaronWithItsValueShownAndAddedToTheScore) {
+  MacaronStack& macaron = PlaceMacaron(3, {0, 0, 6});
+  EXPECT_TRUE(macaron.CanHitPlayer);
+  StartRun();
+  for (int i = 0; i < 200 && !macaron.IsCollected; ++i) context.Step();
+  ASSERT_TRUE(macaron.IsCollected);
+  EXPECT_EQ(macaron.MacaronValue, 3);
+  EXPECT_EQ(player()->CurrentScoreValue(), 3);
+  EXPECT_EQ(ShownNumber(), "+3");
+  EXPECT_EQ(player()->scoreLabelTextField->text, "3");
+  EXPECT_FALSE(macaron.CanHitPlayer);
+  EXPECT_TRUE(macaron.CanOrganize);
+  EXPECT_TRUE(macaron.HasGravity);
+  ASSERT_EQ(Macarons(), (std::vector<MacaronStack*>{&macaron}));
+  EXPECT_EQ(macaron.MyPoint.get(), player()->upCollectableHolderPointsList[0].get());
+  EXPECT_EQ(macaron.transform().parent(), &player()->upCollectableHolderPointsList[0]->transform());
+  // It settles onto its slot and rides there.
+  context.StepSeconds(1.0f);
+  EXPECT_NEAR(macaron.transform().localPosition().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(macaron.transform().position().z, player()->upCollectableHolderPointsList[0]->transform().position().z,
+              1e-3f);
+}
+
+TEST_F(MacaronPileTest, FourMacaronsPulseFromTheBottomUpAndStackAPieceHeightApart) {
+  Pile(4);
+  const std::vector<MacaronStack*> pile = Macarons();
+  ASSERT_EQ(pile.size(), 4u);
+  const float delays[] = {0.05f, 0.1f, 0.15f, 0.2f};
+  for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(pile[i]->CurrentBoingDelayMacaron, delays[i]) << i;
+  // A fresh wave: the bottom grows first, the top last.
+  Game::Scripts::InGame::Player& runner = *player();
+  context.StepSeconds(1.0f);
+  runner.BoingAllMacaronStacks();
+  context.StepSeconds(0.1f);
+  EXPECT_GT(pile[0]->transform().localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(pile[3]->transform().localScale().x, 1.0f);
+  context.StepSeconds(0.14f);
+  EXPECT_GT(pile[3]->transform().localScale().x, 1.0f);
+  context.StepSeconds(1.0f);
+  for (MacaronStack* m : pile) EXPECT_NEAR(m->transform().localScale().x, 1.0f, 1e-4f);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_NEAR(pile[i]->transform().position().y - pile[i - 1]->transform().position().y, 0.75f, 0.02f) << i;
+  }
+}
+
+TEST_F(MacaronPileTest, ACarriedMacaronPicksUpALooseOneAndAFullPileLeavesItOnTheTrack) {
+  Pile(1);
+  MacaronStack* carried = Macarons()[0];
+  MacaronStack& loose = PlaceMacaron(2, carried->transform().position() + engine::Vector3{3, 0, 0});
+  loose.transform().SetPosition(carried->transform().position());
+  context.Step(2);
+  ASSERT_TRUE(loose.IsCollected);
+  EXPECT_EQ(Macarons().back(), &loose);
+
+  Pile(static_cast<int>(player()->upCollectableHolderPointsList.size()) - 2);
+  ASSERT_FALSE(player()->CanEarnMacaronStack());
+  const int score = player()->CurrentScoreValue();
+  MacaronStack& extra = PlaceMacaron(5, {0, 0, 250});
+  extra.AddToPlayer(false, true, true);
+  EXPECT_FALSE(extra.IsCollected);
+  EXPECT_TRUE(extra.CanHitPlayer);
+  EXPECT_EQ(player()->CurrentScoreValue(), score);
+  EXPECT_EQ(Macarons().size(), player()->upCollectableHolderPointsList.size());
+}
+
+TEST_F(MacaronPileTest, AMacaronLeavingForABoxTakesOnlyItselfKeepsTheScoreAndGivesOneFailureHaptic) {
+  Pile(3);
+  const std::vector<MacaronStack*> pile = Macarons();
+  const int score = player()->CurrentScoreValue();
+  const size_t haptics = context.vendor().haptics().Played().size();
+  engine::Ref<MacaronStack> top(pile[2]);
+  engine::GameObject& object = pile[2]->gameObject();
+  pile[2]->RemoveFromPlayerOnInteract(false, false, true, false);
+  EXPECT_EQ(Macarons(), (std::vector<MacaronStack*>{pile[0], pile[1]}));
+  EXPECT_EQ(player()->CurrentScoreValue(), score);
+  EXPECT_EQ(context.vendor().haptics().Played().size(), haptics + 1);
+  context.Step();
+  EXPECT_EQ(top.get(), nullptr) << "its component is gone";
+  EXPECT_EQ(object.transform().parent(), &level()->transform()) << "the object stays for the box";
+  // A cut from the middle knocks the macarons above off, their value leaving the score.
+  Pile(2);
+  const std::vector<MacaronStack*> four = Macarons();
+  four[1]->RemoveFromPlayerOnInteract(false, true, false, false);
+  EXPECT_EQ(Macarons(), (std::vector<MacaronStack*>{four[0]}));
+  EXPECT_EQ(player()->CurrentScoreValue(), score + 2 - 2);
+  EXPECT_TRUE(four[3]->IsExploding());
+  EXPECT_FALSE(four[3]->IsCollected);
+}
+
+TEST_F(MacaronPileTest, PiecesAndDecorationsChangeWhatIsShownAndHowHighThePileStacks) {
+  MacaronStack& macaron = PlaceMacaron(1, {0, 0, 250});
+  for (const auto& decoration : macaron.upgradeOpenRootList) EXPECT_FALSE(decoration->activeSelf());
+  macaron.SetMacaronPieces(true, false, false);
+  EXPECT_FLOAT_EQ(macaron.TotalYOffsetDiff, macaron.bottomYOffset + macaron.creamYOffset);
+  EXPECT_FALSE(macaron.macaronCreamSkinnedMeshRenderer->gameObject().activeSelf());
+  EXPECT_TRUE(macaron.macaronDoughTopSkinnedMeshRenderer->gameObject().activeSelf());
+  macaron.SetMacaronPieces(false, false, false);
+  EXPECT_FLOAT_EQ(macaron.TotalYOffsetDiff, macaron.bottomYOffset + macaron.creamYOffset) << "once only";
+  macaron.AddToPlayer(false, true, true);
+  PlaceMacaron(1, {0, 0, 250}).AddToPlayer(false, true, true);
+  EXPECT_FLOAT_EQ(player()->upCollectableHolderPointsList[1]->FollowTarget->offset.y,
+                  0.75f - macaron.TotalYOffsetDiff);
+  for (int i = 0; i < 4; ++i) macaron.UpgradeMacaron();
+  EXPECT_EQ(macaron.CurrentUpgradeLevel(), 2) << "stops once no hidden decoration is left beyond the level";
+}
+
+}  // namespace
