@@ -251,9 +251,10 @@ bool App::Start() {
     std::optional<AutoplayBot::Result> result;
     if (_options.debugResult == "win") result = AutoplayBot::Result::Win;
     if (_options.debugResult == "fail") result = AutoplayBot::Result::Fail;
-    s.bot = std::make_unique<AutoplayBot>(result, _options.levels, [](std::string_view line) {
+    s.bot = std::make_unique<AutoplayBot>(result, _options.levels, [this](std::string_view line) {
       std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
       std::fflush(stdout);
+      SaveLevelResultShot();
     });
   }
   s.Mark("services");
@@ -341,6 +342,18 @@ void App::SaveScreenshot() {
   } else {
     engine::Log::Warning("Screenshot: cannot write " + file.string());
   }
+}
+
+// The result panel of each level the bot finished, as the player saw it: the demo's pictures
+// show how every level ended, not only where the run stopped.
+void App::SaveLevelResultShot() {
+  State& s = *_state;
+  if (_options.screenshotDir.empty() || s.render->backend() == engine::render::RenderBackendKind::Null) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "level_%02d_result.png", s.bot ? s.bot->levelsFinished() : 0);
+  std::error_code ec;
+  fs::create_directories(_options.screenshotDir, ec);
+  if (s.render->Screenshot((fs::path(_options.screenshotDir) / name).string())) ++s.shotsWritten;
 }
 
 void App::AfterFrame(bool last) {
@@ -440,16 +453,20 @@ void App::RunInBrowser() {
 
 void App::RunHeadless() {
   State& s = *_state;
-  const int frames = _options.frames.value_or(600);
+  // A run asked to play N levels ends when the bot has seen them finish, however long they take;
+  // only a run given no end at all stops after ten seconds.
+  std::optional<int> frames = _options.frames;
+  if (!frames && _options.levels == 0) frames = 600;
   const float dt = _options.speed / 60.0f;
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  while (s.frames < frames && !engine::Application::isQuitRequested() && g_stopSignal == 0) {
+  while ((!frames || s.frames < *frames) && !engine::Application::isQuitRequested() && g_stopSignal == 0) {
     const auto now = Clock::now();
     Frame(dt, std::chrono::duration<float>(now - previous).count());
     previous = now;
-    AfterFrame(s.frames >= frames);
+    AfterFrame(frames && s.frames >= *frames);
   }
+  if (!frames || s.frames < *frames) AfterFrame(true);
 }
 
 // The event reporter sends its last batch when the app quits; give it up to a second to arrive

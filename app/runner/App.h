@@ -33,6 +33,7 @@ class App {
   void Frame(float dt, float realSeconds);
   void AfterFrame(bool last);
   void SaveScreenshot();
+  void SaveLevelResultShot();
   void GiveReportsTimeToArrive();
   AppOptions _options;
   std::unique_ptr<State> _state;

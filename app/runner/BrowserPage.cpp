@@ -67,7 +67,7 @@ void BrowserPage::SetFrames(int64_t frames) { g_frames = frames; }
 }  // namespace kelvor::app
 
 // What the player sees, as JSON: frames run, the HUD's level text, whether a level is being
-// played, the result panel's buttons, the runner's sideways position
+// played, the result panel's buttons, the runner's position on the track
 // and whether the save is kept by the browser. The returned text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_probe() {
   using namespace kelvor::app;
@@ -80,6 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_probe() {
   probe.Add("restart", ButtonAt("Game/UI/GameOverPanel/Panel/RestartButton"));
   auto* runner = engine::FindObjectOfType<Game::Scripts::InGame::Player>();
   probe.Add("runnerX", runner != nullptr ? engine::JsonValue(runner->transform().position().x) : engine::JsonValue(nullptr));
+  probe.Add("runnerZ", runner != nullptr ? engine::JsonValue(runner->transform().position().z) : engine::JsonValue(nullptr));
   probe.Add("storage", engine::JsonValue(engine::BrowserStorage::persistent() ? "browser" : "page"));
   text = engine::WriteJsonLine(probe);
   return text.c_str();

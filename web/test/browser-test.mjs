@@ -169,22 +169,37 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(options.shots, name) });
 }
 
-// Plays the running level to its end through the runner, steering from side to side as a
-// player does, until the game shows its win or its fail panel.
+// Where a player steers on level 1: away from each gap of the track, well before it, since the
+// column of trays runs ahead of the runner. Read from the level file, so a new layout needs no
+// change here.
+const level1Gaps = JSON.parse(readFileSync(path.join(root, 'content', 'levels', 'level01.json'), 'utf8'))
+  .children.filter((c) => /Hole(Left|Right)\.json$/.test(c.prefab || ''))
+  .map((c) => ({ z: c.position[2], x: /HoleLeft/.test(c.prefab) ? 2.2 : -2.2 }));
+function steerTarget(z) {
+  const gap = level1Gaps.find((g) => z > g.z - 30 && z < g.z + 3);
+  return gap ? gap.x : 0;
+}
+
+// Plays the running level to its end through the runner, steering round the gaps as a player
+// does, until the game shows its win or its fail panel.
 async function playToTheEnd(page, fingers) {
   const end = Date.now() + 120000;
-  let side = 1;
   while (Date.now() < end) {
     const now = await probe(page);
     if (now.next || now.restart) return now.next ? 'won' : 'lost';
-    await fingers.drag(270, 700, 270 + side * 80, 6);
-    side = -side;
+    const error = now.runnerZ === null ? 0 : steerTarget(now.runnerZ) - now.runnerX;
+    if (Math.abs(error) > 0.3) {
+      // About 70 CSS pixels of drag per unit of the track's width.
+      const dx = Math.max(-200, Math.min(200, error * 70));
+      await fingers.drag(270, 700, 270 + dx, 4);
+    } else {
+      await page.waitForTimeout(50);
+    }
   }
   throw new Error(`the level did not end; the game shows ${JSON.stringify(await probe(page))}`);
 }
 
-// Ends the running level as a win with the debug key, as a tester at a desktop would: the
-// levels end in a pit until the finish area exists, so no run can be won by play yet.
+// Ends the running level as a win with the debug key, as a tester at a desktop would.
 async function winLevel(page) {
   await page.keyboard.press('F2');
   await waitProbe(page, 'the win panel', (p) => p.next !== null, 20000);
@@ -317,16 +332,19 @@ async function main() {
     });
 
     await check('a won level 1 opens level 2', async () => {
+      let how = 'won by the runner';
       if ((await probe(game.page)).levelText === '关卡 1') {
+        // The steered run was lost: the win comes from the debug key this time.
         await startLevel(game.page, fingers);
         await winLevel(game.page);
         await shot(game.page, 'won.png');
         await game.page.waitForTimeout(800);
         const at = (await probe(game.page)).next;
         await fingers.tap(at[0], at[1]);
+        how = 'won with the debug key (F2) after the steered run was lost';
       }
       await waitProbe(game.page, 'level 2', (p) => p.levelText === '关卡 2' && p.next === null);
-      return 'won with the debug key (F2): every level ends in a pit until the finish area exists';
+      return how;
     });
 
     await check('the save survives a page reload (level 2 after a won level 1)', async () => {
@@ -379,6 +397,21 @@ async function main() {
       await waitFirstFrame(game);
       const state = await waitProbe(game.page, 'the level text', (p) => p.levelText !== '');
       assert(state.levelText === '关卡 2', `after the reload the HUD shows "${state.levelText}"`);
+    });
+
+    await check('a reload in the middle of a save keeps the old or the new save', async () => {
+      const errorsBefore = game.errors.length;
+      await startLevel(game.page, fingers);
+      await game.page.keyboard.press('F2');
+      // Reloaded the moment the win panel is up: the save's transaction may still be running.
+      await waitProbe(game.page, 'the win panel', (p) => p.next !== null, 20000);
+      await game.page.reload();
+      await waitFirstFrame(game);
+      const state = await waitProbe(game.page, 'the level text', (p) => p.levelText !== '');
+      assert(state.levelText === '关卡 2' || state.levelText === '关卡 3', `after the reload the HUD shows "${state.levelText}"`);
+      const errors = game.errors.slice(errorsBefore);
+      assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+      return `the HUD shows ${state.levelText}`;
     });
     await context.close();
 
