@@ -6,6 +6,7 @@
 #include "game/frame/FrameComponents.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/input/InputComponents.h"
+#include "game/monetization/MonetizationComponents.h"
 #include "game/modules/ModuleComponents.h"
 #include "game/reporting/ReportingComponents.h"
 #include "game/runner/RunnerComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCoinComponents(registry);
   RegisterAiComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterMonetizationComponents(registry);
   RegisterRunnerComponents(registry);
   RegisterHazardComponents(registry);
   RegisterModuleComponents(registry);

@@ -23,7 +23,7 @@ std::vector<RemoteConfigSource> RemoteSources(const SdkSettings& settings) {
 }  // namespace
 
 Sdk::Sdk(const SdkSettings& settings)
-    : _remote(RemoteSources(settings), settings.remoteFetchDelaySeconds) {
+    : _remote(RemoteSources(settings), settings.remoteFetchDelaySeconds), _ads(settings.ads) {
   if (!settings.dataFolder.empty()) {
     _analyticsFile = std::make_unique<JsonLinesAnalytics>(settings.dataFolder);
     _analytics.Add(*_analyticsFile);
@@ -43,6 +43,7 @@ Sdk* Sdk::Current() {
 void Sdk::OnFrameStart() {
   _remote.Tick(engine::Time::unscaledDeltaTime());
   _review.DeliverFinished();
+  _ads.Tick(engine::Time::unscaledDeltaTime());
 }
 
 }  // namespace sdk

@@ -2,7 +2,7 @@
 // The vendor packages the game reaches, with the backends chosen at start-up. The app adds one
 // to the engine (Engine::Instance().EmplaceService<sdk::Sdk>(settings)); the engine owns it and
 // calls it at every frame start, which is when store-review callbacks are delivered and the
-// simulated remote fetch advances.
+// simulated remote fetch and ad network advance.
 //
 // Analytics go to the data folder's analytics.jsonl and, unless turned off, to an in-memory
 // recorder. Remote values
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/core/EngineService.h"
+#include "sdk/ads/PendraAds.h"
 #include "sdk/analytics/FanOutAnalytics.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/analytics/RecordingAnalytics.h"
@@ -36,6 +37,8 @@ struct SdkSettings {
   // The analytics, haptics and attribution recorders keep what they receive, for tests to read.
   // The game turns this off: kept for a whole session, they would grow with every level.
   bool keepRecords = true;
+  // The simulated ad network (the app reads them from <content>/ads.json).
+  AdsSettings ads;
 };
 
 class Sdk : public engine::EngineService {
@@ -59,6 +62,7 @@ class Sdk : public engine::EngineService {
   RecordingAttribution& attribution() { return _attribution; }
   SimulatedStoreReview& storeReview() { return _review; }
   RecordingHaptics& haptics() { return _haptics; }
+  PendraAds& ads() { return _ads; }
 
   void OnFrameStart() override;
 
@@ -70,6 +74,7 @@ class Sdk : public engine::EngineService {
   RecordingAttribution _attribution;
   SimulatedStoreReview _review;
   RecordingHaptics _haptics;
+  PendraAds _ads;
 };
 
 }  // namespace sdk

@@ -241,8 +241,20 @@ bool App::Start() {
   sdkSettings.contentFolder = content;
   sdkSettings.dataFolder = engine::DataFolder::Path();
   sdkSettings.remoteConfigFile = _options.remoteConfig;
+  auto ads = sdk::AdsSettings::Load(content / sdk::AdsSettings::kFileName);
+  if (!ads) {
+    engine::Log::Error("Ads: " + ads.ErrorText());
+    return false;
+  }
+  sdkSettings.ads = ads.value();
+  if (!_options.ads.empty() && !sdkSettings.ads.ApplyMode(_options.ads)) {
+    engine::Log::Error("Ads: unknown --ads mode \"" + _options.ads + "\"");
+    return false;
+  }
   sdkSettings.keepRecords = false;
-  s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
+  auto& vendor = s.engine->EmplaceService<sdk::Sdk>(sdkSettings);
+  // Nobody can close an ad without a window: ads end by themselves after their length.
+  vendor.ads().SetClosesByItself(s.render->window() == nullptr);
 
   engine::RegisterEngineComponents();
   Game::RegisterGameComponents(engine::ComponentRegistry::Global());

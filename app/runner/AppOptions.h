@@ -23,6 +23,7 @@ struct AppOptions {
   bool autoplay = false;        // the bot plays (always headless unless --replay is given)
   int levels = 0;               // with the bot: quit after this many finished levels
   std::string debugResult;      // "win" or "fail": how the bot ends each level it started
+  std::string ads;              // a mode of the simulated ad network (sdk::AdsSettings::ApplyMode)
 };
 
 // Parses argv. On --help or a bad command line returns nullopt with `exitCode` set (0 for help)

@@ -18,6 +18,7 @@
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Singleton.h"
+#include "game/monetization/GameLauncher.h"
 #include "game/hazards/CutRoad.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "engine/physics/Collider.h"
@@ -30,12 +31,20 @@ namespace {
 
 using Game::Scripts::Managers::DebugLevelResult;
 using Game::Scripts::Managers::GameManager;
+using Game::Scripts::Managers::LevelManager;
 using KelvorCore::Scripts::Singleton;
 
 // Seconds the bot "plays" a started level before ending it with the debug result.
 constexpr float kPlaySeconds = 2.0f;
 // Seconds between the bot's taps: the fader ignores touches while it covers the screen.
 constexpr float kTapInterval = 1.2f;
+// Seconds after pressing spin or revive before the bot presses next or restart itself: the ad's
+// length and the payout delay, so an offer whose ad came leads on by itself.
+constexpr float kSpinWaitSeconds = 8.0f;
+constexpr const char* kNextButton = "Game/UI/WinPanel/Panel/NextButton";
+constexpr const char* kRestartButton = "Game/UI/GameOverPanel/Panel/RestartButton";
+constexpr const char* kSpinButton = "Game/UI/WinPanel/Panel/Spin/ClaimButton";
+constexpr const char* kReviveButton = "Game/UI/GameOverPanel/Panel/ReviveButton";
 // Runner x of the lanes the bot steers between, and how often it picks one.
 constexpr float kLanes[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
 constexpr float kLaneSeconds = 0.25f;
@@ -73,6 +82,11 @@ void AutoplayBot::Tap(float x, float y) {
   _cooldown = kTapInterval;
 }
 
+bool AutoplayBot::IsShown(std::string_view path) const {
+  engine::GameObject* object = FindInScenes(path);
+  return object != nullptr && object->activeInHierarchy();
+}
+
 bool AutoplayBot::TapButton(std::string_view path) {
   engine::GameObject* object = FindInScenes(path);
   if (object == nullptr || !object->activeInHierarchy()) return false;
@@ -88,18 +102,42 @@ void AutoplayBot::Step() {
   _cooldown -= dt;
   GameManager* game = Singleton::Get<GameManager>();
   if (game == nullptr) return;
-  if (_cooldown > 0) {
-    if (DebugLevelResult::CanFinish()) Steer(dt);
+  LevelManager* levels = game->GetLevelManager();
+  const engine::Ref<engine::Object> level(levels != nullptr ? levels->CurrentLevel() : nullptr);
+  if (!level.SameAs(_level)) {
+    _level = level;
+    _revived = false;
+    _spun = false;
+    _levelStartFrame = engine::Time::frameCount();
+  }
+
+  // Every result is reported when its panel appears, also while the bot waits.
+  const bool won = IsShown(kNextButton);
+  const bool resultShown = won || IsShown(kRestartButton);
+  const bool canRevive = !won && !_revived && IsShown(kReviveButton);
+  if (resultShown && !_resultReported) {
+    _resultReported = true;
+    // A revived run ends a second time as the same level.
+    if (!_revived) ++_finished;
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d: %s%s, money %d, frames %lld, time %.1f s", _finished,
+                  won ? "win" : "fail", _revived ? " after a revive" : "", game->GetActiveSaveData().score,
+                  static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
+    _sink(line);
+    _quitPending = _levels > 0 && _finished >= _levels && !canRevive;
+  }
+  if (!resultShown) _resultReported = false;
+
+  // Behind a full-screen ad there is nothing to press; headless ads end by themselves.
+  const bool paused = Game::GenericSystems::MonetizationSystems::GameLauncher::IsGamePaused();
+  if (_cooldown > 0 || paused) {
+    if (!paused && DebugLevelResult::CanFinish()) Steer(dt);
     return;
   }
 
   if (DebugLevelResult::CanFinish()) {
     Steer(dt);
     _playing += dt;
-    if (!_waitingForResult) {
-      _waitingForResult = true;
-      _levelStartFrame = engine::Time::frameCount();
-    }
     if (_result && _playing >= kPlaySeconds) {
       const bool win = *_result == Result::Win;
       DebugLevelResult::Finish(win ? DebugLevelResult::Result::Win : DebugLevelResult::Result::Fail);
@@ -110,18 +148,26 @@ void AutoplayBot::Step() {
   _playing = 0;
   Release();
 
-  const bool won = TapButton("Game/UI/WinPanel/Panel/NextButton");
-  if (won || TapButton("Game/UI/GameOverPanel/Panel/RestartButton")) {
-    if (_waitingForResult) {
-      _waitingForResult = false;
-      ++_finished;
-      char line[160];
-      std::snprintf(line, sizeof line, "level %d: %s, money %d, frames %lld, time %.1f s", _finished,
-                    won ? "win" : "fail", game->GetActiveSaveData().score,
-                    static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
-      _sink(line);
-      if (_levels > 0 && _finished >= _levels) engine::Application::Quit();
+  if (resultShown) {
+    // A win is worth a spin of the wheel, a loss a revive: the ad plays and the reward leads on
+    // by itself (to the next level, or back into the run).
+    if (won && !_spun && TapButton(kSpinButton)) {
+      _spun = true;
+      _cooldown = kSpinWaitSeconds;
+      return;
     }
+    if (canRevive && TapButton(kReviveButton)) {
+      _revived = true;
+      _cooldown = kSpinWaitSeconds;
+      return;
+    }
+    TapButton(won ? kNextButton : kRestartButton);
+    if (_quitPending) engine::Application::Quit();
+    return;
+  }
+  // The last level reported was left by a spin's payout.
+  if (_quitPending) {
+    engine::Application::Quit();
     return;
   }
 

@@ -28,6 +28,7 @@ void Canvas::OnDisable() {
   if (auto* service = Engine::Instance().GetService<UIService>()) service->Unregister(*this);
 }
 
-KV_COMPONENT(Canvas, "Canvas", KV_FIELD(referenceResolution), KV_FIELD(matchWidthOrHeight), KV_FIELD(sortingOrder))
+KV_COMPONENT(Canvas, "Canvas", KV_FIELD(referenceResolution), KV_FIELD(matchWidthOrHeight), KV_FIELD(sortingOrder),
+             KV_FIELD(referencePixelsPerUnit))
 
 }  // namespace engine::ui

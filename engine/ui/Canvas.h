@@ -16,6 +16,9 @@ class Canvas final : public Behaviour {
   Vector2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.0f;  // 0 scales by width, 1 by height
   int sortingOrder = 0;             // canvases with higher values draw on top
+  // Sprite pixels per canvas unit, kept for layouts that size sprites by their pixels; this
+  // engine's images are sized by their rectangles, so nothing drawn depends on it.
+  float referencePixelsPerUnit = 100.0f;
 
   // Screen pixels per canvas unit on a screen of `screenPixels`.
   float ScaleFactor(Vector2 screenPixels) const;

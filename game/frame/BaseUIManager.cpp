@@ -11,13 +11,15 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
+#include "game/monetization/SpinController.h"
 
 namespace KelvorCore::Scripts {
 
 KV_COMPONENT(BaseUIManager, "BaseUIManager", KV_FIELD(prefixLevelText), KV_FIELD(levelNumberText),
              KV_FIELD(gameScoreText), KV_FIELD(levelScoreText), KV_FIELD(InGameUI), KV_FIELD(winPanel),
              KV_FIELD(gameOverPanel), KV_FIELD(tutorialObj), KV_FIELD(fader), KV_FIELD(settings),
-             KV_FIELD(nextLevelButton), KV_FIELD(restartButton), KV_FIELD(settingsButton), KV_FIELD(hapticButton))
+             KV_FIELD(nextLevelButton), KV_FIELD(restartButton), KV_FIELD(settingsButton), KV_FIELD(hapticButton),
+             KV_FIELD(spinController))
 
 void BaseUIManager::Initialize() {
   if (_isInitialized) return;
@@ -47,6 +49,7 @@ void BaseUIManager::HideInGameUI() { SetShown(InGameUI, false); }
 
 void BaseUIManager::ShowWinCase() {
   OnWinCase.Raise(*this, EventArgs::Empty);
+  if (auto* spin = spinController.get()) spin->Build();
   HideInGameUI();
   SetShown(winPanel, true);
   SetShown(gameOverPanel, false);

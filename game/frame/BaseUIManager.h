@@ -24,6 +24,10 @@ class GameManager;
 class LevelManager;
 }  // namespace Game::Scripts::Managers
 
+namespace Game::GenericSystems::MonetizationSystems {
+class SpinController;
+}  // namespace Game::GenericSystems::MonetizationSystems
+
 namespace KelvorCore::Scripts {
 
 class BaseUIManager : public engine::Behaviour, public IInitializable {
@@ -45,6 +49,8 @@ class BaseUIManager : public engine::Behaviour, public IInitializable {
   engine::Ref<engine::ui::Button> restartButton;
   engine::Ref<engine::ui::Button> settingsButton;  // optional
   engine::Ref<engine::ui::Button> hapticButton;    // optional
+  // The spin wheel of the win panel; optional.
+  engine::Ref<Game::GenericSystems::MonetizationSystems::SpinController> spinController;
 
   // Takes the fader (throws engine::MissingReferenceException "Fader not found! From
   // UIManager!" without one) and connects the buttons. Once.
@@ -52,7 +58,8 @@ class BaseUIManager : public engine::Behaviour, public IInitializable {
 
   void ShowInGameUI();
   void HideInGameUI();
-  // Raises OnWinCase, then shows the win panel in place of the heads-up display.
+  // Raises OnWinCase, builds the spin wheel, then shows the win panel in place of the heads-up
+  // display.
   void ShowWinCase();
   // Raises OnFailCase, then shows the game-over panel over the heads-up display.
   void ShowFailCase();

@@ -6,6 +6,7 @@
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
 #include "game/input/BasicInputManager.h"
+#include "game/upgrades/StartUpgradeManager.h"
 
 namespace Game::Scripts::InGame {
 
@@ -16,11 +17,15 @@ KV_COMPONENT(Level, "Level", KV_BASE(KelvorCore::Scripts::LevelMono), KV_FIELD(p
 
 Managers::GameManager* Level::GetGameManager() const { return Singleton::Get<Managers::GameManager>(); }
 Managers::UIManager* Level::GetUIManager() const { return Singleton::Get<Managers::UIManager>(); }
+KelvorCore::GenericSystems::StartUpgradeManager* Level::GetStartUpgradeManager() const {
+  return Singleton::Get<KelvorCore::GenericSystems::StartUpgradeManager>();
+}
 KelvorCore::Scripts::ScoreManager* Level::GetScoreManager() const {
   return Singleton::Get<KelvorCore::Scripts::ScoreManager>();
 }
 
 void Level::Start() {
+  if (auto* upgrades = GetStartUpgradeManager()) upgrades->Open();
   if (auto* score = GetScoreManager()) score->ResetLevelScore();
   _input = Singleton::Get<KelvorCore::Scripts::BasicInputManager>();
   if (auto* input = _input.get()) {

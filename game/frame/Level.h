@@ -9,6 +9,10 @@
 #include "engine/math/Vector2.h"
 #include "game/frame/LevelMono.h"
 
+namespace KelvorCore::GenericSystems {
+class StartUpgradeManager;
+}  // namespace KelvorCore::GenericSystems
+
 namespace KelvorCore::Scripts {
 class BasicInputManager;
 class ScoreManager;
@@ -52,6 +56,7 @@ class Level : public KelvorCore::Scripts::LevelMono {
   Managers::GameManager* GetGameManager() const;
   Managers::UIManager* GetUIManager() const;
   KelvorCore::Scripts::ScoreManager* GetScoreManager() const;
+  KelvorCore::GenericSystems::StartUpgradeManager* GetStartUpgradeManager() const;
 
   // The first touch of the level starts it; later touches do nothing here.
   void OnTouchBegin(engine::Vector2 position);

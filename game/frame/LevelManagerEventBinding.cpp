@@ -5,6 +5,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
+#include "game/upgrades/StartUpgradeManager.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerForwardMovement.h"
 
@@ -20,6 +21,7 @@ void BeforeLevelLoad(GameManager& gameManager) {
   // The level about to be destroyed takes its objects with it; the next request finds the new.
   Singleton::Remove<InGame::Level>();
   Singleton::Remove<InGame::Player>();
+  Singleton::Remove<KelvorCore::GenericSystems::StartUpgradeManager>();
   // The runner's mover lives in the level too: a cached entry would read as gone ever after.
   Singleton::Remove<InGame::PlayerForwardMovement>();
   KelvorCore::Scripts::ActiveSaveData& record = gameManager.GetActiveSaveData();

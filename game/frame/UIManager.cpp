@@ -6,6 +6,7 @@
 #include "game/frame/Singleton.h"
 #include "game/monetization/PublisherEvents.h"
 #include "game/runner/Player.h"
+#include "game/upgrades/StartUpgradeManager.h"
 
 namespace Game::Scripts::Managers {
 
@@ -25,9 +26,14 @@ void UIManager::StartGame() {
   }
   OnStartGame.Raise();
   if (InGame::Player* player = Player()) player->OnGameStarted();
+  if (auto* upgrades = StartUpgradeManager()) upgrades->Close();
 }
 
 InGame::Player* UIManager::Player() const { return KelvorCore::Scripts::Singleton::Get<InGame::Player>(); }
+
+KelvorCore::GenericSystems::StartUpgradeManager* UIManager::StartUpgradeManager() const {
+  return KelvorCore::Scripts::Singleton::Get<KelvorCore::GenericSystems::StartUpgradeManager>();
+}
 
 void UIManager::WinCase() {
   if (auto* button = hapticButton.get()) button->gameObject().SetActive(false);

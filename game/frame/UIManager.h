@@ -3,6 +3,10 @@
 #include "engine/data/Registration.h"
 #include "game/frame/BaseUIManager.h"
 
+namespace KelvorCore::GenericSystems {
+class StartUpgradeManager;
+}  // namespace KelvorCore::GenericSystems
+
 namespace Game::Scripts::InGame {
 class Player;
 }
@@ -24,10 +28,11 @@ class UIManager final : public KelvorCore::Scripts::BaseUIManager {
   void OnLevelStartedButton() { LevelStarted(); }
   void LevelStarted() override;
   // Once per level: the publisher's level-started event with the level's number, then
-  // OnStartGame, then the runner's OnGameStarted.
+  // OnStartGame, then the runner's OnGameStarted, and the start-upgrade panel closes.
   void StartGame();
-  // The registered runner (nullptr when absent). Transient.
+  // The registered runner and start-upgrade panel (nullptr when absent). Transient.
   InGame::Player* Player() const;
+  KelvorCore::GenericSystems::StartUpgradeManager* StartUpgradeManager() const;
   // Hides the haptic button; for the win panel's own bindings.
   void WinCase();
 };

@@ -114,6 +114,7 @@ void ReadLayer(const fs::path& file, bool required, KelvorPlatformSettings& sett
     std::string* field = key == "eventServer"        ? &settings.eventServer
                          : key == "appId"            ? &settings.appId
                          : key == "authorizationKey" ? &settings.authorizationKey
+                         : key == "adsAppKey"        ? &settings.adsAppKey
                                                      : nullptr;
     if (field == nullptr) {
       engine::Log::Warning(where + key + ": unknown setting, ignored");

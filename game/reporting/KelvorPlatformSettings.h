@@ -25,6 +25,8 @@ struct KelvorPlatformSettings {
   std::string eventServer;
   std::string appId;
   std::string authorizationKey;
+  // The ad mediation package's application key (the ads manager's default). Never logged.
+  std::string adsAppKey;
 
   // Reads the layers. A missing shipped file, a file that is not a JSON object, a value of the
   // wrong type or a server address that is not a plain https://host[:port][/path] (no user name

@@ -11,6 +11,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/frame/RandomExtension.h"
+#include "game/monetization/AdsManager.h"
 
 namespace KelvorCore::Scripts {
 namespace {
@@ -46,6 +47,7 @@ KV_COMPONENT(AudioManager, "AudioManager", KV_FIELD(sFXClipList), KV_FIELD(sound
 void AudioManager::Initialize() {
   if (_isInitialized) return;
   _isInitialized = true;
+  ListenToAds();
   AddClips(sFXClipList, "sFXClipList", SfxClipNameAudioDict);
   AddClips(soundTrackClipList, "soundTrackClipList", SoundTrackClipNameAudioDict);
   AddClips(uiClipList, "uiClipList", UIClipNameAudioDict);
@@ -133,6 +135,8 @@ engine::Routine AudioManager::KeepContinuousSoundAlive() {
 }
 
 void AudioManager::OnDisable() {
+  for (auto& undo : _adSubscriptions) undo();
+  _adSubscriptions.clear();
   if (!_keepAliveRunning) return;
   _keepAliveRunning = false;
   StopContinuousSound();
@@ -172,10 +176,33 @@ void AudioManager::StopAndPlayAllAudioSources(bool isTrue) {
   }
 }
 
+void AudioManager::ListenToAds() {
+  if (!_adSubscriptions.empty()) return;
+  auto* ads = Game::GenericSystems::MonetizationSystems::AdsManager::Instance();
+  if (ads == nullptr) return;
+  const engine::Ref<AudioManager> self(this);
+  auto listen = [&](engine::Event<>& event, void (AudioManager::*handler)()) {
+    const engine::Subscription s = event.Subscribe([self, handler] {
+      if (AudioManager* audio = self.get()) (audio->*handler)();
+    });
+    _adSubscriptions.push_back([ref = engine::Ref<Game::GenericSystems::MonetizationSystems::AdsManager>(ads), &event, s] {
+      if (ref) event.Unsubscribe(s);
+    });
+  };
+  listen(ads->InterOpenedAction, &AudioManager::OnAdStart);
+  listen(ads->RewardedOpenedAction, &AudioManager::OnAdStart);
+  listen(ads->InterClosedAction, &AudioManager::OnAdEnd);
+  listen(ads->RewardedClosedAction, &AudioManager::OnAdEnd);
+}
+
+// The ads manager may wake after this manager was initialized; by the first frame it is there.
+void AudioManager::Start() { ListenToAds(); }
+
 void AudioManager::OnAdStart() {
   _lastStatus = _disableAudio;
   _disableAudio = true;
   StopAndPlayAllAudioSources(true);
+  engine::Log::Info("AudioManager: silent while the ad is open");
 }
 
 void AudioManager::OnAdEnd() {

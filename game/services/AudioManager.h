@@ -3,6 +3,7 @@
 // kept audible by repeated calls. Obeys the sound switch, and goes silent while a full-screen
 // advertisement is open. Clips are the sound descriptions the three designer lists name
 // ("audio/SFX_Win.json"); each is known by its clip name.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -76,11 +77,15 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   EventHandler<> OnUIAudioClipStarted;
 
  protected:
-  // Deactivation stops the keep-alive routine before it could mute the loop and clear its flag.
+  void Start() override;
+  // Deactivation stops the keep-alive routine before it could mute the loop and clear its flag,
+  // and drops the ads manager's callbacks.
   void OnDisable() override;
 
  private:
   using ClipMap = std::map<std::string, engine::Ref<engine::AudioClip>, std::less<>>;
+  // Silence during the ads manager's full-screen ads; once, when there is an ads manager.
+  void ListenToAds();
   void AddClips(const std::vector<engine::AssetRef<engine::AudioClip>>& list, const char* listName, ClipMap& map);
   const engine::Ref<engine::AudioClip>& Require(const ClipMap& map, std::string_view name) const;
   engine::Routine KeepContinuousSoundAlive();
@@ -90,6 +95,8 @@ class AudioManager : public engine::Behaviour, public IInitializable {
   ClipMap UIClipNameAudioDict;
   bool _disableAudio = false;
   bool _lastStatus = false;
+  // The ads manager's four full-screen callbacks, dropped when this is disabled.
+  std::vector<std::function<void()>> _adSubscriptions;
   float _countinuousTimer = 0.0f;
   bool _keepAliveRunning = false;
   bool _isInitialized = false;

@@ -69,7 +69,8 @@ class KelvorRunner : public ::testing::Test {
 };
 
 TEST_F(KelvorRunner, HeadlessRunPlaysLevelsAndKeepsProgressAcrossRuns) {
-  const GameRun first = Execute("--frames 900 --debug-result win --data-dir " + data.string());
+  // Each win spins the wheel for a rewarded ad (5 s) before the next level.
+  const GameRun first = Execute("--frames 1500 --debug-result win --data-dir " + data.string());
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("notification: OnLevelStarted"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("notification: OnWinCase"), std::string::npos) << first.output;
@@ -170,6 +171,71 @@ TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--debug-result maybe").status, 0);
   EXPECT_NE(Execute("--frames -3").status, 0);
   EXPECT_NE(Execute("--replay /nonexistent/touches.json").status, 0);
+}
+
+TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdThatTheHeadlessNetworkPlaysToTheEnd) {
+  fs::create_directories(data);
+  std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
+  const GameRun run = Execute("--frames 900 --debug-result win --levels 1 --ads always-fill --remote-config " +
+                              (data / "debug.json").string() + " --data-dir " + data.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level 1: win"), std::string::npos) << run.output;
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  for (const char* expected : {"\"event\":\"DEBUG_pendra_ads_init\"", "\"desc\":\"Rewarded shown.\"",
+                               "\"desc\":\"Rewarded received.\"", "\"desc\":\"Rewarded closed.\"",
+                               "\"event\":\"rw_spin\",\"level\":2", "\"desc\":\"Banner ad loaded.\""}) {
+    EXPECT_NE(analytics.find(expected), std::string::npos) << expected << "\n" << analytics;
+  }
+  EXPECT_LT(analytics.find("\"desc\":\"Rewarded received.\""), analytics.find("\"event\":\"rw_spin\""));
+  // The spin's payout leads on to the next level by itself: the bot never pressed next.
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_EQ(save.find("{\"levelNumber\":1,\"levelIndex\":1,"), 3u) << save;
+}
+
+TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearError) {
+  const GameRun mode = Execute("--frames 10 --ads sometimes", true);
+  EXPECT_NE(mode.status, 0);
+  EXPECT_NE(mode.output.find("sometimes"), std::string::npos) << mode.output;
+
+  // A content folder like the shipped one with a broken ads file.
+  const fs::path content = data / "content";
+  fs::create_directories(content);
+  for (const fs::directory_entry& entry : fs::directory_iterator(Content())) {
+    if (entry.path().filename() != "ads.json") fs::create_symlink(fs::absolute(entry.path()), content / entry.path().filename());
+  }
+  std::ofstream(content / "ads.json") << R"({"rewardedFillRate": 2})";
+  const GameRun broken = Execute("--frames 10 --data-dir " + (data / "d").string(), true, content);
+  EXPECT_NE(broken.status, 0);
+  EXPECT_NE(broken.output.find((content / "ads.json").string() + ": /rewardedFillRate: expected a rate from 0 to 1"),
+            std::string::npos)
+      << broken.output;
+}
+
+TEST_F(KelvorRunner, ALostLevelIsRevivedForARewardedAdAndTheRunGoesOnToItsEnd) {
+  fs::create_directories(data);
+  std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
+  // The bot ends each run as a loss; the revived run is lost the same way.
+  const GameRun run = Execute("--frames 4000 --levels 1 --debug-result fail --ads always-fill --remote-config " +
+                              (data / "debug.json").string() + " --data-dir " + data.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t lost = run.output.find("level 1: fail,");
+  const size_t revived = run.output.find("level 1: fail after a revive,");
+  ASSERT_NE(lost, std::string::npos) << run.output;
+  ASSERT_NE(revived, std::string::npos) << run.output;
+  EXPECT_LT(lost, revived);
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  const size_t failed = analytics.find("\"event\":\"level_failed\",\"level\":1");
+  const size_t watched = analytics.find("\"desc\":\"Rewarded received.\"");
+  const size_t revive = analytics.find("\"event\":\"rw_revive\",\"level\":1");
+  ASSERT_NE(failed, std::string::npos) << analytics;
+  ASSERT_NE(watched, std::string::npos) << analytics;
+  ASSERT_NE(revive, std::string::npos) << analytics;
+  EXPECT_LT(failed, watched);
+  EXPECT_LT(watched, revive);
+  EXPECT_NE(analytics.find("\"event\":\"level_failed\",\"level\":1", revive), std::string::npos)
+      << "the revived run ends again";
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_EQ(save.find("{\"levelNumber\":0,\"levelIndex\":0,\"score\":0,"), 3u) << save;
 }
 
 // --view takes the paths the level checker takes, frames what it shows, and names the real

@@ -23,7 +23,7 @@ TEST(Sdk, ReadsTheThreeRemoteLayersFromTheirFoldersInOrder) {
   data.Write("remote_config.json", R"({"v0_rate_us": 3, "v0_start_all_inter_ads_level_number": 4})");
   elsewhere.Write("tuning.json", R"({"v0_rate_us": 5})");
 
-  Sdk sdk(SdkSettings{content.path(), data.path(), elsewhere / "tuning.json"});
+  Sdk sdk(SdkSettings{content.path(), data.path(), elsewhere / "tuning.json", 0.0f, true, {}});
   EXPECT_EQ(sdk.remoteConfig().GetInt("v0_rate_us", 0), 5);
   EXPECT_EQ(sdk.remoteConfig().GetInt("v0_start_all_inter_ads_level_number", 0), 4);
   EXPECT_FALSE(sdk.remoteConfig().GetBool("v0_enable_ads_debug", true));

@@ -29,6 +29,7 @@
 #include "game/monetization/PublisherEvents.h"
 #include "game/monetization/PublisherExtension.h"
 #include "game/reporting/KelvorInGameEventManager.h"
+#include "game/reporting/KelvorPlatformSettings.h"
 
 namespace kvtest {
 namespace {
@@ -70,7 +71,15 @@ GameTestContext::GameTestContext(GameTestOptions options)
   sdk::SdkSettings vendor;
   vendor.contentFolder = _assets->contentRoot();
   vendor.dataFolder = _dataFolder;
+  // The ad network starts only in tests that ask for it (they set their own ad settings before
+  // loading the scene); for the others it is still starting, so they never see an ad.
+  vendor.ads.initDelaySeconds = 1e9f;
   _sdk = &_engine->EmplaceService<sdk::Sdk>(vendor);
+  KelvorCore::Scripts::KelvorPlatformSettings platform = KelvorCore::Scripts::KelvorPlatformSettings::Current();
+  if (platform.adsAppKey.empty()) {
+    platform.adsAppKey = "0123456ab";
+    KelvorCore::Scripts::KelvorPlatformSettings::SetCurrent(platform);
+  }
 
   engine::DataResult<engine::SceneList> list = engine::SceneList::Load(*_assets);
   if (!list) throw std::runtime_error(list.ErrorText());

@@ -314,6 +314,86 @@ TEST_F(KelvorRunnerWindow, SandboxDragSteersTheMarker) {
   EXPECT_EQ(game.WaitForExit(), 0) << game.output();
 }
 
+// Spin and revive open the simulated network's test ad: the game stops and goes silent behind
+// it, only the player closes it, a watched ad pays, a skipped one pays nothing.
+TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysOrSkipsWhenClosed) {
+  fs::create_directories(data);
+  std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
+  WindowedGame game(data, "--ads always-fill --remote-config " + (data / "debug.json").string());
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  // The ad network starts with the game scene and has its ads a moment later.
+  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  // Positions in the canvas's 1080 x 1920 layout; the window is half that.
+  auto click = [&](int x, int y) {
+    // Held over a few frames, as a finger is, also when a slow build draws few frames.
+    return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
+                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
+  };
+  auto count = [&](const std::string& text) {
+    const std::string out = game.output();
+    size_t n = 0;
+    for (size_t p = out.find(text); p != std::string::npos; p = out.find(text, p + 1)) ++n;
+    return n;
+  };
+  auto waitCount = [&](const std::string& text, size_t n, std::chrono::seconds timeout = 15s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (count(text) < n && std::chrono::steady_clock::now() < deadline && game.running()) {
+      std::this_thread::sleep_for(50ms);
+    }
+    return count(text) >= n;
+  };
+  const std::string opened = "AdsManager: a full-screen ad opened; the game stops (time scale 0)";
+  const std::string closed = "AdsManager: the full-screen ad closed; time scale back to 1";
+  // Clicks until `text` has been written `n` times: an ad that is still loading, or a countdown
+  // that a loaded machine runs slower than the clock, asks for another click.
+  auto clickUntil = [&](int x, int y, const std::string& text, size_t n) {
+    for (int i = 0; i < 20 && count(text) < n; ++i) {
+      if (!click(x, y)) return false;
+      waitCount(text, n, 1s);
+    }
+    return count(text) >= n;
+  };
+
+  // Win with the debug key and spin the wheel.
+  ASSERT_TRUE(game.Xdo("key F2"));
+  ASSERT_TRUE(waitCount("notification: OnWinCase", 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1140, opened, 1)) << game.output();  // the wheel's claim button
+  EXPECT_TRUE(waitCount("AudioManager: silent while the ad is open", 1)) << game.output();
+  ASSERT_TRUE(click(540, 1660));  // the close button waits for the countdown
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(count(closed), 0u) << "the ad ends only when the player closes it\n" << game.output();
+  EXPECT_EQ(count("notification: OnNextButtonClicked"), 0u) << "the game stood still behind the ad";
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 1)) << game.output();
+  // The payout 1.2 s later leads on to the next level.
+  ASSERT_TRUE(waitCount("notification: OnAfterLevelLoad Level02", 1)) << game.output();
+
+  // Lose the next level: the revive ad skipped leaves the game-over panel, watched it revives.
+  ASSERT_TRUE(clickUntil(540, 1000, "notification: OnLevelStarted", 2)) << game.output();
+  ASSERT_TRUE(game.Xdo("key F3"));
+  ASSERT_TRUE(waitCount("notification: OnFailCase", 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 950, opened, 2)) << game.output();  // revive
+  ASSERT_TRUE(clickUntil(930, 150, closed, 2)) << game.output();  // skip
+  ASSERT_TRUE(clickUntil(540, 950, opened, 3)) << game.output();  // revive again, once an ad is loaded
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 3)) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  auto events = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t p = analytics.find(text); p != std::string::npos; p = analytics.find(text, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(events("\"desc\":\"Rewarded shown.\""), 3u) << analytics;
+  EXPECT_EQ(events("\"desc\":\"Rewarded received.\""), 2u) << "the skipped ad pays nothing\n" << analytics;
+  EXPECT_EQ(events("\"event\":\"rw_spin\""), 1u) << analytics;
+  EXPECT_EQ(events("\"event\":\"rw_revive\""), 1u) << analytics;
+}
+
 }  // namespace
 
 // The sandbox's gate zone with the keyboard and the mouse: C bursts coins into the money, a drag

@@ -36,7 +36,7 @@ class ReporterContext {
     engine::Prefs::ResetDefaultForTests();
     Game::GenericSystems::MonetizationSystems::PublisherExtension::ResetForTests();
     KelvorCore::Scripts::KelvorInGameEventManager::ResetForTests();
-    KelvorCore::Scripts::KelvorPlatformSettings::SetCurrent({"https://events.test", "app-1", "secret-key"});
+    KelvorCore::Scripts::KelvorPlatformSettings::SetCurrent({"https://events.test", "app-1", "secret-key", ""});
     KelvorCore::Scripts::detail::ReportingClock::FreezeForTests(StartInstant());
     auto client = std::make_unique<engine::testing::RecordingWebClient>();
     web = client.get();
