@@ -260,11 +260,14 @@ bool App::Start() {
   Game::RegisterGameComponents(engine::ComponentRegistry::Global());
   KelvorCore::Scripts::KelvorPlatformSettings::Configure({content, engine::DataFolder::Path(), _options.eventServer});
   if (_options.autoplay) {
-    std::optional<AutoplayBot::Result> result;
-    if (_options.debugResult == "win") result = AutoplayBot::Result::Win;
-    if (_options.debugResult == "fail") result = AutoplayBot::Result::Fail;
-    s.bot = std::make_unique<AutoplayBot>(result, _options.levels, [this](std::string_view line) {
-      std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    AutoplayBot::Settings bot;
+    if (_options.debugResult == "win") bot.result = AutoplayBot::Result::Win;
+    if (_options.debugResult == "fail") bot.result = AutoplayBot::Result::Fail;
+    bot.levels = _options.levels;
+    bot.skill = _options.skill;
+    bot.seed = settings.randomSeed;
+    s.bot = std::make_unique<AutoplayBot>(bot, [this](const AutoplayBot::LevelReport& report) {
+      std::printf("%s\n", AutoplayBot::Describe(report).c_str());
       std::fflush(stdout);
       SaveLevelResultShot();
     });

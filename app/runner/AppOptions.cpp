@@ -40,6 +40,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--levels", o.levels, "With the bot: quit after this many finished levels")->check(CLI::Range(0, std::numeric_limits<int>::max()));
   cli.add_option("--debug-result", o.debugResult, "End each level the bot started as a win or a fail")
       ->check(CLI::IsMember({"win", "fail"}));
+  cli.add_option("--skill", o.skill, "The bot's skill: 0 random lane changes ... 1 always the best lane")
+      ->check(finite)
+      ->check(CLI::Range(0.0f, 1.0f));
   cli.add_option("--ads", o.ads, "Force the simulated ad network: always-fill, no-fill, skip or fail")
       ->check(CLI::IsMember({"always-fill", "no-fill", "skip", "fail"}));
   try {

@@ -23,6 +23,7 @@ struct AppOptions {
   bool autoplay = false;        // the bot plays (always headless unless --replay is given)
   int levels = 0;               // with the bot: quit after this many finished levels
   std::string debugResult;      // "win" or "fail": how the bot ends each level it started
+  float skill = 1.0f;           // the bot: 0 random lane changes ... 1 the best lane
   std::string ads;              // a mode of the simulated ad network (sdk::AdsSettings::ApplyMode)
 };
 

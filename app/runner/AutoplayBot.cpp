@@ -25,6 +25,8 @@
 #include "game/runner/CollectableStack.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerHolder.h"
+#include "game/hazards/FinishLine.h"
+#include "game/hazards/SolidObstacle.h"
 
 namespace kelvor::app {
 namespace {
@@ -57,6 +59,22 @@ constexpr float kFingerHeight = 0.35f;
 using Game::Scripts::InGame::CollectableStack;
 using Game::Scripts::InGame::CutRoad;
 using Game::Scripts::InGame::Player;
+using Game::Scripts::InGame::SolidObstacle;
+
+// How far ahead of the column's front the bot looks, world units (about two seconds of running).
+constexpr float kLookAhead = 25.0f;
+// Half the width a carried tray sweeps, with a little room to spare.
+constexpr float kTrayHalfWidth = 0.9f;
+
+bool Overlaps(const engine::Bounds& b, float lane, float zFrom, float zTo) {
+  return b.max().z > zFrom && b.min().z < zTo && b.max().x > lane - kTrayHalfWidth && b.min().x < lane + kTrayHalfWidth;
+}
+
+engine::Bounds BoundsOf(const engine::Component& c) {
+  if (const auto* collider = c.GetComponent<engine::Collider>()) return collider->bounds();
+  const engine::Vector3 p = c.transform().position();
+  return engine::Bounds(p, engine::Vector3(1.0f, 1.0f, 1.0f));
+}
 
 engine::GameObject* FindInScenes(std::string_view path) {
   const size_t slash = path.find('/');
@@ -73,8 +91,28 @@ engine::GameObject* FindInScenes(std::string_view path) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(std::optional<Result> result, int levels, Sink sink)
-    : _result(result), _levels(levels), _sink(std::move(sink)) {}
+AutoplayBot::AutoplayBot(Settings settings, Sink sink)
+    : _settings(settings), _sink(std::move(sink)), _random(settings.seed) {}
+
+const char* AutoplayBot::CauseName(Cause cause) {
+  switch (cause) {
+    case Cause::None: return "none";
+    case Cause::Obstacle: return "obstacle";
+    case Cause::Hole: return "hole";
+    case Cause::Enemy: return "enemy";
+    case Cause::Other: return "other";
+  }
+  return "other";
+}
+
+std::string AutoplayBot::Describe(const LevelReport& r) {
+  // New facts go at the end, so what reads the earlier ones keeps working.
+  char line[220];
+  std::snprintf(line, sizeof line, "level %d: %s%s, money %d, frames %lld, time %.1f s, score %d%s%s", r.number,
+                r.won ? "win" : "fail", r.revived ? " after a revive" : "", r.money, static_cast<long long>(r.frames),
+                r.seconds, r.levelScore, r.won ? "" : ", lost to ", r.won ? "" : CauseName(r.cause));
+  return line;
+}
 
 void AutoplayBot::Tap(float x, float y) {
   auto& input = engine::Engine::Instance().GetOrAddService<engine::InputService>();
@@ -108,8 +146,18 @@ void AutoplayBot::Step() {
     _level = level;
     _revived = false;
     _spun = false;
-    _levelStartFrame = engine::Time::frameCount();
+    _started = false;
   }
+  const bool playing = DebugLevelResult::CanFinish();
+  if (playing && !_started) {
+    // The run's clock starts with the first touch; a revive goes on with the same run.
+    _started = true;
+    _levelStartFrame = engine::Time::frameCount();
+    _levelStartTime = engine::Time::time();
+    _moneyAtStart = game->GetActiveSaveData().score;
+    _current = LevelReport{};
+  }
+  if (_started) Observe();
 
   // Every result is reported when its panel appears, also while the bot waits.
   const bool won = IsShown(kNextButton);
@@ -117,29 +165,25 @@ void AutoplayBot::Step() {
   const bool canRevive = !won && !_revived && IsShown(kReviveButton);
   if (resultShown && !_resultReported) {
     _resultReported = true;
-    // A revived run ends a second time as the same level.
-    if (!_revived) ++_finished;
-    char line[160];
-    std::snprintf(line, sizeof line, "level %d: %s%s, money %d, frames %lld, time %.1f s", _finished,
-                  won ? "win" : "fail", _revived ? " after a revive" : "", game->GetActiveSaveData().score,
-                  static_cast<long long>(engine::Time::frameCount() - _levelStartFrame), engine::Time::time());
-    _sink(line);
-    _quitPending = _levels > 0 && _finished >= _levels && !canRevive;
+    Report(won, !canRevive);
+    _quitPending = _settings.levels > 0 && _finished >= _settings.levels && !canRevive;
+    // A player looks at the panel first; an interstitial of the level's end opens meanwhile.
+    _cooldown = std::max(_cooldown, kTapInterval);
   }
   if (!resultShown) _resultReported = false;
 
   // Behind a full-screen ad there is nothing to press; headless ads end by themselves.
   const bool paused = Game::GenericSystems::MonetizationSystems::GameLauncher::IsGamePaused();
   if (_cooldown > 0 || paused) {
-    if (!paused && DebugLevelResult::CanFinish()) Steer(dt);
+    if (!paused && playing) Steer(dt);
     return;
   }
 
-  if (DebugLevelResult::CanFinish()) {
+  if (playing) {
     Steer(dt);
     _playing += dt;
-    if (_result && _playing >= kPlaySeconds) {
-      const bool win = *_result == Result::Win;
+    if (_settings.result && _playing >= kPlaySeconds) {
+      const bool win = *_settings.result == Result::Win;
       DebugLevelResult::Finish(win ? DebugLevelResult::Result::Win : DebugLevelResult::Result::Fail);
       _cooldown = kTapInterval;
     }
@@ -178,37 +222,90 @@ void AutoplayBot::Step() {
   if (!engine::ui::UIHitTest::IsPointerOverUI(engine::Vector2{x, y})) Tap(x, y);
 }
 
-float AutoplayBot::ChooseLane() const {
+void AutoplayBot::Report(bool won, bool final) {
+  GameManager* game = Singleton::Get<GameManager>();
+  // A revived run ends a second time as the same level.
+  if (!_revived) ++_finished;
+  _current.number = _finished;
+  _current.won = won;
+  _current.revived = _revived;
+  _current.final = final;
+  if (won) _current.cause = Cause::None;
+  else if (_current.cause == Cause::None) _current.cause = Cause::Other;
+  _current.money = game != nullptr ? game->GetActiveSaveData().score : 0;
+  _current.moneyEarned = _current.money - _moneyAtStart;
+  _current.frames = engine::Time::frameCount() - _levelStartFrame;
+  _current.seconds = engine::Time::time() - _levelStartTime;
+  _sink(_current);
+}
+
+void AutoplayBot::Observe() {
+  Player* player = Singleton::Get<Player>();
+  if (player == nullptr) return;
+  _current.levelScore = player->CurrentScoreValue();
+  const CollectableStack* main = player->MainCollectable.get();
+  if (player->FinishLine.get() != nullptr && !_current.valueAtFinishLine && main != nullptr) {
+    _current.valueAtFinishLine = main->TotalValue;
+  }
+  if (main == nullptr || !DebugLevelResult::CanFinish()) return;
+  // The cause of a loss is what was touching the main tray in the last frame it lived: a gap
+  // under it, else an obstacle across it.
+  const engine::Vector3 p = main->transform().position();
+  Cause near = Cause::None;
+  for (const CutRoad* gap : engine::FindObjectsOfType<CutRoad>()) {
+    if (Overlaps(BoundsOf(*gap), p.x, p.z - 1.0f, p.z + 1.0f)) near = Cause::Hole;
+  }
+  for (const SolidObstacle* obstacle : engine::FindObjectsOfType<SolidObstacle>()) {
+    if (Overlaps(BoundsOf(*obstacle), p.x, p.z - 1.5f, p.z + 1.5f)) near = Cause::Obstacle;
+  }
+  _current.cause = near;
+}
+
+// Lane scoring. For each lane the runner can hold, everything ahead of the column's front up to
+// kLookAhead is weighed by how soon it comes (weight 1 / (1 + distance / 10)):
+//  - a gap under any part of the column (runner to front, plus the look-ahead) rules the lane
+//    out: the trays over it fall, and the main tray with them ends the run;
+//  - an obstacle that can still hit costs 1000: it strikes the column's front off and the main
+//    tray with it;
+//  - a loose tray gains its value (a negative one costs it);
+//  - moving costs 0.05 a unit, so equal lanes do not make the runner wander.
+// The skill decides how often the best lane is taken instead of a random one.
+float AutoplayBot::ChooseLane() {
   Player* player = Singleton::Get<Player>();
   if (player == nullptr || player->PlayerHolder() == nullptr) return 0.0f;
+  const float current = player->transform().localPosition().x;
+  std::uniform_real_distribution<float> coin(0.0f, 1.0f);
+  if (_settings.skill < 1.0f && coin(_random) >= _settings.skill) {
+    std::uniform_int_distribution<size_t> pick(0, std::size(kLanes) - 1);
+    return kLanes[pick(_random)];
+  }
   const float runnerZ = player->PlayerHolder()->transform().position().z;
   float frontZ = runnerZ + 2.0f;
   for (const auto& tray : player->CollectedCollectableStacksList) {
     if (const CollectableStack* t = tray.get()) frontZ = std::max(frontZ, t->transform().position().z);
   }
   const std::vector<CutRoad*> gaps = engine::FindObjectsOfType<CutRoad>();
+  const std::vector<SolidObstacle*> obstacles = engine::FindObjectsOfType<SolidObstacle>();
   const std::vector<CollectableStack*> trays = engine::FindObjectsOfType<CollectableStack>();
-  const float current = player->transform().localPosition().x;
+  const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
   float best = current;
   float bestScore = -1e9f;
   for (const float lane : kLanes) {
     bool blocked = false;
-    for (const CutRoad* gap : gaps) {
-      const auto* collider = gap->GetComponent<engine::Collider>();
-      if (collider == nullptr) continue;
-      const engine::Bounds b = collider->bounds();
-      // Any tray from the runner to the column's front over the gap would fall.
-      blocked |= b.max().z > runnerZ - 1.0f && b.min().z < frontZ + 6.0f && b.max().x > lane - 0.9f &&
-                 b.min().x < lane + 0.9f;
-    }
+    for (const CutRoad* gap : gaps) blocked |= Overlaps(BoundsOf(*gap), lane, runnerZ - 1.0f, frontZ + 6.0f);
     if (blocked) continue;
     float score = -0.05f * std::abs(lane - current);
+    for (const SolidObstacle* obstacle : obstacles) {
+      if (!obstacle->CanHit() || obstacle->IsDisabled()) continue;
+      const engine::Bounds b = BoundsOf(*obstacle);
+      if (Overlaps(b, lane, runnerZ - 0.5f, frontZ + kLookAhead)) score -= 1000.0f * weight(b.min().z);
+    }
     for (const CollectableStack* tray : trays) {
       if (!tray->CanHitPlayer || !tray->CanInteract) continue;
       const engine::Vector3 p = tray->transform().position();
       const float ahead = p.z - frontZ;
-      if (ahead < -1.0f || ahead > 25.0f || std::abs(p.x - lane) > 1.2f) continue;
-      score += static_cast<float>(tray->TotalValue) / (1.0f + std::max(ahead, 0.0f) / 10.0f);
+      if (ahead < -1.0f || ahead > kLookAhead || std::abs(p.x - lane) > 1.2f) continue;
+      score += static_cast<float>(tray->TotalValue) * weight(p.z);
     }
     if (score > bestScore) {
       bestScore = score;

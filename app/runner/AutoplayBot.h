@@ -1,11 +1,16 @@
 #pragma once
-// The headless demo's player: it taps to start each level, then holds a finger down and steers
-// the runner into the lane ahead with the most tray value that no gap crosses before the end of
-// its column; it ends the level with the debug result when one was asked for, spins the wheel
-// of a won level, revives a lost one once, and presses next or restart on the result panel. It
-// reports one line per result.
+// The headless player. It taps to start each level, then plays it as a finger would: it holds
+// finger 0 on the track and drags it sideways toward the lane it chose from what lies ahead
+// (trays, gaps, obstacles: see LaneScore in the source for the weights). Its skill mixes the best
+// lane with random lane changes (1: always the best, 0: always random), drawn from its own
+// generator seeded with the run's seed, so the game's shared random sequence is the same whether
+// the bot plays or a replay of its touches does. On the result panels it spins the wheel of a
+// won level, revives a lost one once, and presses next or restart; or it ends each level with
+// the debug result when one was asked for. It reports every result.
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -17,15 +22,41 @@ namespace kelvor::app {
 class AutoplayBot {
  public:
   enum class Result { Win, Fail };
-  using Sink = std::function<void(std::string_view line)>;
+  // What ended a lost run, as far as the bot saw: the hazard nearest the main tray when it went.
+  enum class Cause { None, Obstacle, Hole, Enemy, Other };
 
-  // `result`: how to end each level (nullopt: leave it running). `levels`: quit after this many
-  // results (0: never).
-  AutoplayBot(std::optional<Result> result, int levels, Sink sink);
+  // One finished level, for the demo's line and the simulator's table.
+  struct LevelReport {
+    int number = 0;             // 1 for the first level this bot finished
+    bool won = false;
+    bool revived = false;       // the run went on once after a loss
+    bool final = true;          // false for a loss the bot is about to revive
+    Cause cause = Cause::None;  // for lost levels
+    std::optional<int32_t> valueAtFinishLine;  // the main tray's value as it crossed the line
+    int32_t levelScore = 0;     // the run's score (macarons and walls)
+    int32_t moneyEarned = 0;    // money the level paid
+    int32_t money = 0;          // the player's money afterwards
+    int64_t frames = 0;         // from the first touch to the result panel
+    float seconds = 0;          // game seconds of the same span
+  };
+  using Sink = std::function<void(const LevelReport& report)>;
+
+  struct Settings {
+    std::optional<Result> result;  // how to end each level (nullopt: play it out)
+    int levels = 0;                // quit after this many finished levels (0: never)
+    float skill = 1.0f;            // 0 random lane changes ... 1 the best lane
+    uint32_t seed = 1;             // the run's seed
+  };
+
+  AutoplayBot(Settings settings, Sink sink);
 
   // Call once per frame, before the engine ticks; injects at most one tap.
   void Step();
   int levelsFinished() const { return _finished; }
+
+  static const char* CauseName(Cause cause);
+  // "level 2: win, money 220, frames 1354, time 46.8 s, score 35"; a loss ends ", lost to hole"
+  static std::string Describe(const LevelReport& report);
 
  private:
   void Tap(float x, float y);
@@ -35,19 +66,27 @@ class AutoplayBot {
   void Steer(float dt);
   void Release();
   // The lane (runner x) worth steering to now.
-  float ChooseLane() const;
-  std::optional<Result> _result;
-  int _levels;
+  float ChooseLane();
+  // Watches the run for the report: the value at the finish line, what was near the main tray.
+  void Observe();
+  void Report(bool won, bool final);
+
+  Settings _settings;
   Sink _sink;
+  std::mt19937 _random;
   int _finished = 0;
   float _cooldown = 0;
   float _playing = 0;
+  bool _started = false;         // the current level had its first touch
   bool _resultReported = false;  // the result panel on screen has been reported
-  bool _spun = false;         // the wheel of the shown win panel was tried
-  bool _revived = false;      // the current level was revived once
-  bool _quitPending = false;  // the last level is reported; quit once it is left
-  int64_t _levelStartFrame = 0;
+  bool _spun = false;            // the wheel of the shown win panel was tried
+  bool _revived = false;         // the current level was revived once
+  bool _quitPending = false;     // the last level is reported; quit once it is left
   engine::Ref<engine::Object> _level;  // the level being played
+  int64_t _levelStartFrame = 0;
+  float _levelStartTime = 0;
+  int32_t _moneyAtStart = 0;
+  LevelReport _current;
   bool _holding = false;
   float _fingerX = 0;
   float _lane = 0;

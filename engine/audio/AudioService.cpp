@@ -23,8 +23,10 @@ AudioService::~AudioService() {
 
 void AudioService::OnFrameStart() {
   const float seconds = Time::unscaledDeltaTime();
-  const std::vector<Ref<AudioSource>> playing = _playing;
-  for (const auto& ref : playing) {
+  // A copy, as a source may stop or start others while it advances; kept between frames so the
+  // copy reuses its storage.
+  _advancing.assign(_playing.begin(), _playing.end());
+  for (const auto& ref : _advancing) {
     if (AudioSource* s = ref.get()) s->Advance(seconds, *_backend);
   }
   std::erase_if(_playing, [](const Ref<AudioSource>& s) { return !s || !s->isPlaying(); });

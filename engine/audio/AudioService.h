@@ -56,6 +56,7 @@ class AudioService final : public EngineService {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> _clips;
   std::unique_ptr<AudioBackend> _backend;
   std::vector<Ref<AudioSource>> _playing;
+  std::vector<Ref<AudioSource>> _advancing;
 };
 
 }  // namespace engine

@@ -78,7 +78,12 @@ void StateDrivenCamera::UpdateRig(float dt) {
     _live = Ref<VirtualCamera>(children.front());
   }
 
-  for (VirtualCamera* child : ChildCameras()) {
+  // Walked in place: this runs every frame, and a list of the children would be a heap
+  // allocation each time.
+  const Transform& self = transform();
+  for (size_t i = 0; i < self.childCount(); ++i) {
+    VirtualCamera* child = self.GetChild(i).gameObject().GetComponent<VirtualCamera>();
+    if (child == nullptr) continue;
     const bool snap = child == _live.get() && _snapLive;
     child->UpdatePose(dt, snap);
   }

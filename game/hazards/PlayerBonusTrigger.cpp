@@ -1,15 +1,20 @@
 #include "game/hazards/PlayerBonusTrigger.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldContext.h"
+#include "engine/data/Json.h"
 #include "engine/math/Mathf.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
 #include "game/hazards/IRank.h"
+#include "game/hazards/RankFormat.h"
 #include "game/hazards/RankHelper.h"
 #include "game/hazards/RankRoot.h"
 #include "game/runner/Player.h"
@@ -22,6 +27,24 @@ using KelvorCore::Scripts::Singleton;
 KV_COMPONENT(PlayerBonusTrigger, "PlayerBonusTrigger", KV_FIELD(rankOffset), KV_FIELD(moneyRoot), KV_FIELD(maxScore),
              KV_FIELD(timerCurve), KV_FIELD(speed), KV_FIELD(rankList), KV_FIELD(defaultRankTextValue),
              KV_FIELD(rankTextOffsetValue))
+
+void PlayerBonusTrigger::CheckData(const engine::JsonValue& fields, engine::ReadContext& context,
+                                   bool declaration) {
+  const engine::JsonValue* root = fields.Find("moneyRoot");
+  if (root == nullptr && declaration) {
+    context.Error("a bonus trigger needs its money platform (moneyRoot)");
+  } else if (root != nullptr && root->isNull()) {
+    engine::ReadContext::Scope scope(context, "moneyRoot");
+    context.Error("a bonus trigger needs its money platform (moneyRoot)");
+  }
+  const engine::JsonValue* ranks = fields.Find("rankList");
+  if (ranks == nullptr && declaration) {
+    context.Error("a bonus trigger needs a rank ladder (rankList)");
+  } else if (ranks != nullptr && (!ranks->isArray() || ranks->size() == 0)) {
+    engine::ReadContext::Scope scope(context, "rankList");
+    context.Error("a bonus trigger needs a rank ladder (rankList): the list is empty");
+  }
+}
 
 void PlayerBonusTrigger::Awake() {
   BuildLadder();
@@ -40,7 +63,10 @@ void PlayerBonusTrigger::BuildLadder() {
 void PlayerBonusTrigger::MarkHighScore() {
   Managers::GameManager* game = Singleton::Get<Managers::GameManager>();
   if (game == nullptr) {
-    engine::Log::Error("The Game Manager could not be found! From Player Bonus Trigger Awake", this);
+    // A level shown on its own (the viewer) has no game around it and no record to mark.
+    if (Singleton::Get<Managers::LevelManager>() != nullptr) {
+      engine::Log::Error("The Game Manager could not be found! From Player Bonus Trigger Awake", this);
+    }
     return;
   }
   _gameManager = game;
@@ -93,6 +119,9 @@ engine::Routine PlayerBonusTrigger::BonusRoutine() {
   player = _player.get();
   if (player == nullptr) co_return;
   player->SetCurrentScoreValue(target);
+  engine::Log::Info("PlayerBonusTrigger: score " + std::to_string(target) + " lifted the runner to rank " +
+                        FormatRankValue(reached),
+                    this);
   SaveProgress(reached);
   player->OnBonusStarted();
 }

@@ -12,6 +12,8 @@
 #include "engine/math/AnimationCurve.h"
 
 namespace engine {
+class JsonValue;
+class ReadContext;
 class Transform;
 }
 namespace Game::Scripts::Managers {
@@ -28,6 +30,7 @@ class RankRoot;
 class PlayerBonusTrigger : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(PlayerBonusTrigger);
+  static void CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration);
 
   // The score less this is the rank the platform rises to.
   static constexpr int32_t kRankScoreOffset = 115;

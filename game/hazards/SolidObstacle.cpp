@@ -8,6 +8,7 @@
 #include "game/frame/Singleton.h"
 #include "game/hazards/HazardContact.h"
 #include "game/runner/CollectableStack.h"
+#include "game/runner/MacaronStack.h"
 #include "game/runner/Player.h"
 #include "game/services/HapticManager.h"
 
@@ -34,6 +35,8 @@ void SolidObstacle::OnTriggerEnter(engine::Collider& other) {
   // obstacle, so the obstacle is looked up again between them.
   if (CollectableStack* tray = FindOnContact<CollectableStack>(other)) OnTrayHit(*tray);
   if (self.get() == nullptr) return;
+  if (MacaronStack* macaron = FindOnContact<MacaronStack>(other)) OnMacaronHit(*macaron);
+  if (self.get() == nullptr) return;
   if (Player* player = FindOnContact<Player>(other)) OnPlayerHit(*player);
 }
 
@@ -47,6 +50,23 @@ void SolidObstacle::OnTrayHit(CollectableStack& tray) {
   if (canStun && player != nullptr) player->StunPlayer(stunValue);
   FailureHaptic();
   tray.OnWallHit();
+  if (disableOnHit) Disable(true);
+}
+
+void SolidObstacle::OnMacaronHit(MacaronStack& macaron) {
+  if (_isDisabled) return;
+  _isDisabled = true;
+  if (!macaron.IsCollected) return;
+  if (canStun) {
+    if (Player* player = GetPlayer()) player->StunPlayer(stunValue);
+  }
+  FailureHaptic();
+  if (canThrow) {
+    const engine::Vector3 d = (transform().position() - macaron.transform().position()).normalized();
+    macaron.OnThrow(engine::Vector3{d.x, 0.1f, d.z});
+  } else {
+    macaron.OnWallHit();
+  }
   if (disableOnHit) Disable(true);
 }
 

@@ -14,6 +14,7 @@ class Transform;
 namespace Game::Scripts::InGame {
 
 class CollectableStack;
+class MacaronStack;
 class Player;
 
 class SolidObstacle : public engine::Behaviour {
@@ -34,6 +35,8 @@ class SolidObstacle : public engine::Behaviour {
   bool IsDisabled() const { return _isDisabled; }
 
   void OnTrayHit(CollectableStack& tray);
+  // The first macaron to touch the obstacle, carried or not, uses up its macaron reaction.
+  void OnMacaronHit(MacaronStack& macaron);
   void OnPlayerHit(Player& player);
   // 0.2 s, ten world units down, at the end of each frame.
   engine::Routine DownRoutine();

@@ -6,6 +6,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldContext.h"
+#include "engine/data/Json.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "game/coins/CoinSpawner.h"
@@ -26,6 +28,17 @@ using KelvorCore::Scripts::Singleton;
 KV_COMPONENT(WallBase, "WallBase", KV_FIELD(value), KV_FIELD(countTextField), KV_FIELD(pinRoot),
              KV_FIELD(coinSpawnRoot), KV_FIELD(spawnParticleCount), KV_FIELD(perValue), KV_FIELD(instantWall),
              KV_FIELD(openEase), KV_METHOD(OpenPin), KV_METHOD(SetText))
+
+void WallBase::CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration) {
+  // The pin is what the player sees open; a wall without it is a layout mistake.
+  const engine::JsonValue* pin = fields.Find("pinRoot");
+  if (pin == nullptr && declaration) {
+    context.Error("a value wall needs its pin (pinRoot)");
+  } else if (pin != nullptr && pin->isNull()) {
+    engine::ReadContext::Scope scope(context, "pinRoot");
+    context.Error("a value wall needs its pin (pinRoot)");
+  }
+}
 
 int32_t WallBase::PerCoin(float incomeValue, int32_t coinCount) {
   const double perCoin = std::nearbyint(static_cast<double>(incomeValue) * 10.0 / std::max(coinCount, 1));

@@ -11,6 +11,8 @@
 #include "engine/math/Ease.h"
 
 namespace engine {
+class JsonValue;
+class ReadContext;
 class Transform;
 namespace render {
 class TextLabel;
@@ -24,6 +26,7 @@ class CollectableStack;
 class WallBase : public engine::Behaviour {
  public:
   KV_COMPONENT_TYPE(WallBase);
+  static void CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration);
 
   // Designer values.
   int32_t value = 10;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
@@ -109,6 +111,10 @@ void SpinController::Close() {
 void SpinController::OnReward() {
   CanSpin = false;
   _ll = Multiplied(CurrentMultiplier, _levelScore);
+  char line[128];
+  std::snprintf(line, sizeof line, "SpinController: the spin grants %d (level score %d x %g)", _ll, _levelScore,
+                static_cast<double>(CurrentMultiplier));
+  engine::Log::Info(line);
   PublisherEvents::KelvorEvent(GenericEventKeys::Spin, std::nullopt, false);
   _levelScore = 0;
   Invoke(&SpinController::Payout, kPayoutDelaySeconds);
@@ -129,7 +135,9 @@ void SpinController::Payout() {
 }
 
 void SpinController::GoToNextLevel() {
-  if (auto* ui = Singleton::Get<Game::Scripts::Managers::UIManager>()) ui->NextLevelButtonAction();
+  // The player may have pressed next already (during the payout's delay): one reload, not two.
+  auto* ui = Singleton::Get<Game::Scripts::Managers::UIManager>();
+  if (ui != nullptr && !ui->IsLevelEnd()) ui->NextLevelButtonAction();
 }
 
 }  // namespace Game::GenericSystems::MonetizationSystems

@@ -399,7 +399,8 @@ void CollectableStack::SpawnDamage(int32_t value, bool increaseTrayValue, bool s
 // ---- pulses, flights and holes ----
 
 void CollectableStack::PlayBoing() {
-  if (!gameObject().activeInHierarchy()) return;
+  // A tray that fell this frame is still in the column until the frame ends: it has no pulse.
+  if (!gameObject().activeInHierarchy() || IsDestroyPending() || gameObject().IsDestroyPending()) return;
   StartCoroutine(BoingAfterDelay(CurrentBoingDelay));
 }
 

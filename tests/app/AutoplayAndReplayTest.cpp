@@ -82,4 +82,26 @@ TEST_F(AutoplayAndReplay, LevelsRunsUntilThatManyLevelsFinishedHoweverLongTheyTa
   EXPECT_EQ(FramesRun(bounded.output), 50) << bounded.output;
 }
 
+TEST_F(AutoplayAndReplay, TheSkilledBotSteersRoundTheGapsAndTheRandomOneFallsInSooner) {
+  const GameRun skilled = Execute("--levels 2 --skill 1 --seed 7 --data-dir " + (data / "skilled").string());
+  ASSERT_EQ(skilled.status, 0) << skilled.output;
+  EXPECT_NE(skilled.output.find("level 1: win"), std::string::npos) << skilled.output;
+  EXPECT_NE(skilled.output.find("level 2: win"), std::string::npos) << skilled.output;
+
+  int lost = 0;
+  for (int seed = 1; seed <= 3; ++seed) {
+    const GameRun random = Execute("--levels 2 --skill 0 --seed " + std::to_string(seed) + " --data-dir " +
+                                   (data / ("random" + std::to_string(seed))).string());
+    ASSERT_EQ(random.status, 0) << random.output;
+    if (random.output.find("lost to hole") != std::string::npos) ++lost;
+  }
+  EXPECT_GT(lost, 0);
+
+  for (const char* bad : {"--skill 1.5", "--skill -0.1", "--skill nan"}) {
+    const GameRun refused = Execute(std::string(bad) + " --data-dir " + (data / "bad").string());
+    EXPECT_NE(refused.status, 0) << bad;
+    EXPECT_FALSE(fs::exists(data / "bad" / "SaveFile.kelvor")) << bad;
+  }
+}
+
 }  // namespace

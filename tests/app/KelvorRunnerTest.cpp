@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -167,19 +168,78 @@ TEST_F(KelvorRunner, TheBotPlaysALevelToItsEnd) {
   EXPECT_NE(run.output.find("level 1: win"), std::string::npos) << run.output;
 }
 
+// A first level of macarons before the finish, started with one touch: the trays are cashed at
+// the finish line, the macarons packed into the box row, the runner lifted up the rank ladder and
+// the main tray rushes through the walls to the win screen; the save keeps the money the coins
+// brought and the rank reached as the best.
+TEST_F(KelvorRunner, AReplayedRunPacksItsMacaronsRisesUpTheLadderAndWinsAtTheWalls) {
+  const fs::path content = data / "content";
+  fs::create_directories(content);
+  fs::copy(Content(), content, fs::copy_options::recursive);
+  {
+    std::string level = R"({"name": "Level01", "components": [{"type": "Level", "playerStartValue": 12, "maxScoreForScales": 20}],
+  "children": [
+    {"prefab": "prefabs/runner/Runner.json", "name": "Runner"},
+    {"prefab": "prefabs/track/Floor.json", "position": [0, 0, 30], "scale": [1, 1, 60]},
+    {"prefab": "prefabs/runner/Tray.json", "position": [0, 0, 8], "overrides": {"CollectableStack": {"collectPoint": 25}}},
+    {"prefab": "prefabs/runner/Tray.json", "position": [0, 0, 11], "overrides": {"CollectableStack": {"collectPoint": 10}}})";
+    for (int i = 0; i < 8; ++i) {
+      level += ",\n    {\"prefab\": \"prefabs/runner/Macaron.json\", \"position\": [0, 0, " + std::to_string(16 + 3 * i) + "]}";
+    }
+    level += ",\n    {\"prefab\": \"prefabs/finish/FinishArea.json\", \"position\": [0, 0, 60]}]}";
+    std::ofstream(content / "levels" / "level01.json") << level;
+    std::ofstream(data / "touch.json") << R"([{"t": 5.6, "finger": 0, "phase": "began", "x": 540, "y": 760},
+      {"t": 5.7, "finger": 0, "phase": "ended", "x": 540, "y": 760}])";
+  }
+  const GameRun run =
+      Execute("--replay " + (data / "touch.json").string() + " --frames 2400 --data-dir " + data.string(), true, content);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("MacaronBoxPlacer: 8 macarons packed, 2 boxes closed, score 134"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("PlayerBonusTrigger: score 134 lifted the runner to rank 20"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("Player: run won, main tray 12"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("0 error(s)"), std::string::npos) << run.output;
+  const std::string increased = "notification: OnScoreIncreased ";
+  const size_t last = run.output.rfind(increased);
+  ASSERT_NE(last, std::string::npos) << run.output;
+  const int money = std::atoi(run.output.c_str() + last + increased.size());
+  // 25 -> 3 coins of 8, 10 -> one of 10; the walls 5 and 10 beaten by 12 pay four coins each.
+  EXPECT_GE(money, 34) << run.output;
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_NE(save.find("\"score\":" + std::to_string(money) + ","), std::string::npos) << save;
+  EXPECT_NE(save.find("\"highScore\":20,"), std::string::npos) << save;
+}
+
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--debug-result maybe").status, 0);
   EXPECT_NE(Execute("--frames -3").status, 0);
   EXPECT_NE(Execute("--replay /nonexistent/touches.json").status, 0);
 }
 
-TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdThatTheHeadlessNetworkPlaysToTheEnd) {
+TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdAndPaysTheMultipliedLevelScore) {
   fs::create_directories(data);
   std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
-  const GameRun run = Execute("--frames 900 --debug-result win --levels 1 --ads always-fill --remote-config " +
-                              (data / "debug.json").string() + " --data-dir " + data.string());
+  // The bot steers through the first level's walls, wins it and spins the wheel.
+  const GameRun run = Execute("--frames 3000 --levels 1 --ads always-fill --remote-config " +
+                                  (data / "debug.json").string() + " --data-dir " + data.string(),
+                              true);
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("level 1: win"), std::string::npos) << run.output;
+  std::smatch won, spun;
+  ASSERT_TRUE(std::regex_search(run.output, won, std::regex(R"(level 1: win, money (\d+),)"))) << run.output;
+  ASSERT_TRUE(std::regex_search(run.output, spun,
+                                std::regex(R"(SpinController: the spin grants (\d+) \(level score (\d+) x (\d)\))")))
+      << run.output;
+  const int money = std::stoi(won[1]), paid = std::stoi(spun[1]), score = std::stoi(spun[2]), times = std::stoi(spun[3]);
+  EXPECT_GT(score, 0) << "the walls paid into the level's score";
+  EXPECT_TRUE(times == 2 || times == 3 || times == 5) << times;
+  EXPECT_EQ(paid, score * times);
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_NE(save.find("\"score\":" + std::to_string(money + paid) + ","), std::string::npos)
+      << "the won level's money and the spin's payout are saved: " << money << " + " << paid << "\n" << save;
+  // The payout leads on to the next level by itself: the bot never pressed next.
+  EXPECT_EQ(save.find("{\"levelNumber\":1,\"levelIndex\":1,"), 3u) << save;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   for (const char* expected : {"\"event\":\"DEBUG_pendra_ads_init\"", "\"desc\":\"Rewarded shown.\"",
                                "\"desc\":\"Rewarded received.\"", "\"desc\":\"Rewarded closed.\"",
@@ -187,9 +247,6 @@ TEST_F(KelvorRunner, AWonLevelIsSpunForARewardedAdThatTheHeadlessNetworkPlaysToT
     EXPECT_NE(analytics.find(expected), std::string::npos) << expected << "\n" << analytics;
   }
   EXPECT_LT(analytics.find("\"desc\":\"Rewarded received.\""), analytics.find("\"event\":\"rw_spin\""));
-  // The spin's payout leads on to the next level by itself: the bot never pressed next.
-  const std::string save = ReadAll(data / "SaveFile.kelvor");
-  EXPECT_EQ(save.find("{\"levelNumber\":1,\"levelIndex\":1,"), 3u) << save;
 }
 
 TEST_F(KelvorRunner, ABrokenAdsFileOrAnUnknownAdsModeStopsTheStartWithAClearError) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ class SpinTest : public ::testing::Test, public AdsScene {
     }
     return context.levelManager()->CurrentLevel() != level;
   }
+  std::vector<std::string> TakeTrace() { return context.TakeTrace(); }
   void RemoveAds() {
     engine::Destroy(*context.Find("Ads"));
     context.Step();
@@ -145,6 +147,20 @@ TEST(SpinModes, ASkippedOrFailedSpinAdGoesOnWithoutTheMultiplier) {
     EXPECT_TRUE(scene.Events("rw_spin").empty()) << mode;
     EXPECT_EQ(scene.context.gameManager()->GetActiveSaveData().score, 0) << mode;
   }
+}
+
+TEST_F(SpinTest, NextPressedDuringThePayoutDelayStillPaysButLoadsTheNextLevelOnce) {
+  Start();
+  WinWithScore(25);
+  Press(kClaim);
+  Wait(5.2f);
+  ASSERT_GT(Spin().GrantedAmount(), 0);
+  TakeTrace();
+  context.Press(*context.FindComponent<engine::ui::Button>("Game/UI/WinPanel/Panel/NextButton"));
+  Wait(3.0f);
+  const auto trace = TakeTrace();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "OnNextButtonClicked"), 1);
+  EXPECT_EQ(Record().score, Spin().GrantedAmount()) << "the reward is paid all the same";
 }
 
 TEST_F(SpinTest, WithNoAdToShowTheWheelStaysFrozenAndTheSkipStillLeadsOn) {
