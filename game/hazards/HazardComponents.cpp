@@ -30,6 +30,8 @@
 #include "game/hazards/RadialFormation.h"
 #include "game/hazards/RankBase.h"
 #include "game/hazards/RankRoot.h"
+#include "game/hazards/ScoreBrick.h"
+#include "game/hazards/ScoreBrickController.h"
 #include "game/hazards/SolidObstacle.h"
 #include "game/hazards/WallBase.h"
 
@@ -68,6 +70,8 @@ void RegisterHazardComponents(engine::ComponentRegistry& registry) {
   registry.Register<Finish::PreRankBase>();
   registry.Register<Finish::RankBase>();
   registry.Register<Finish::HighScore>();
+  registry.Register<Finish::ScoreBrick>();
+  registry.Register<Finish::ScoreBrickController>();
 }
 
 }  // namespace Game

@@ -27,6 +27,7 @@
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/Player.h"
 #include "game/runner/SaturatingInt.h"
+#include "game/runner/TrackContact.h"
 #include "game/services/AudioManager.h"
 #include "game/services/HapticManager.h"
 
@@ -289,24 +290,13 @@ void MacaronStack::FixedUpdate() {
 
 // ---- contacts ----
 
-namespace {
-
-template <class T>
-T* FindOnContact(engine::Collider& other) {
-  if (T* found = other.gameObject().GetComponent<T>()) return found;
-  if (engine::Rigidbody* body = other.attachedRigidbody()) return body->gameObject().GetComponent<T>();
-  return nullptr;
-}
-
-}  // namespace
-
 void MacaronStack::OnTriggerEnter(engine::Collider& other) {
   if (CanHitPlayer && !IsCollected) {
-    if (FindOnContact<InGame::Player>(other) != nullptr) AddToPlayer(false, true, true);
+    if (TrackContact::Find<InGame::Player>(other) != nullptr) AddToPlayer(false, true, true);
     return;
   }
   if (!IsCollected) return;
-  MacaronStack* loose = FindOnContact<MacaronStack>(other);
+  MacaronStack* loose = TrackContact::Find<MacaronStack>(other);
   if (loose != nullptr && loose != this && loose->CanHitPlayer && !loose->IsCollected) {
     loose->AddToPlayer(false, true, true);
   }

@@ -29,6 +29,7 @@
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/CollectableStack.h"
 #include "game/runner/MacaronStack.h"
+#include "game/runner/OperatorBase.h"
 #include "game/runner/PlayFx.h"
 #include "game/runner/PlayerForwardMovement.h"
 #include "game/runner/PlayerHolder.h"
@@ -47,7 +48,7 @@ KV_COMPONENT(Player, "Player", KV_FIELD(frontCollectableHolderPointsList), KV_FI
              KV_FIELD(triggerCollider), KV_FIELD(playerAnimator), KV_FIELD(ikAnimator), KV_FIELD(ikConstList),
              KV_FIELD(initalStack), KV_FIELD(jumpPowerCurve), KV_FIELD(bonusSpeed), KV_METHOD(OnGameStarted),
              KV_METHOD(PrepareBonus), KV_METHOD(OnBonusStarted), KV_METHOD(DelayWin), KV_METHOD(DelayLose),
-             KV_METHOD(Revive), KV_METHOD(DelayedCollider))
+             KV_METHOD(Revive), KV_METHOD(DelayedCollider), KV_METHOD(EnableoPerator))
 
 void Player::CheckData(const engine::JsonValue& fields, engine::ReadContext& context, bool declaration) {
   const engine::JsonValue* slots = fields.Find("frontCollectableHolderPointsList");
@@ -283,6 +284,10 @@ void Player::DelayLose() {
 }
 
 void Player::Revive() {
+  if (OperatorBase* waiting = _lastOperator.get()) {
+    _lastOperator.Reset();
+    waiting->HitWrong(transform(), false, -5.0f, 1.1f, -2.0f);
+  }
   for (const engine::Ref<CollectableStack>& tray : CollectedCollectableStacksList) {
     if (CollectableStack* stack = tray.get()) engine::Destroy(&stack->gameObject());
   }
@@ -330,6 +335,17 @@ bool Player::EarnCollectableStack(CollectableStack& stack) {
   _longestColumn = std::max(_longestColumn, CollectedCollectableStacksList.size());
   ReorderCollectableStacks();
   BoingAllCollectableStacks();
+  if (OperatorBase* waiting = _lastOperator.get(); waiting != nullptr && frontCollectableHolderPointsList.size() > 1) {
+    CollectableHolderPoint* first = frontCollectableHolderPointsList[0].get();
+    CollectableHolderPoint* second = frontCollectableHolderPointsList[1].get();
+    CollectableStack* behind = second == nullptr ? nullptr : second->CollectedCollectable.get();
+    if (first != nullptr && behind != nullptr) {
+      const float adjust = behind->GetHolderDistanceByScale() + _dtDistance;
+      second->AdjustOffsetZ(adjust);
+      _lastOperator.Reset();
+      MergeTween(*waiting, adjust, *second, *first);
+    }
+  }
   return true;
 }
 
@@ -555,6 +571,119 @@ void Player::RecalculatePieces() {
       slot->AdjustOffsetY(below->onePieceOffSet - below->TotalYOffsetDiff);
     }
   }
+}
+
+// ---- operators ----
+
+void Player::PreventMultipleOperator() {
+  if (!CanCollectOperator) return;
+  CanCollectOperator = false;
+  Invoke(&Player::EnableoPerator, _preventOperatorThreshold);
+}
+
+void Player::EnableoPerator() { CanCollectOperator = true; }
+
+void Player::CollectOperator(OperatorBase& op) {
+  CollectableStack* main = SlotZeroTray();
+  if (main == nullptr) {
+    _lastOperator.Reset();
+    op.HitWrong(transform(), false, -5.0f, 1.1f, -2.0f);
+    return;
+  }
+  CollectableHolderPoint& first = *frontCollectableHolderPointsList[0];
+  op.transform().SetParent(&first.transform(), true);
+  const float landingZ = main->GetHolderDistanceByScale() + _dtDistance * 0.5f - 0.5f;
+  CollectableHolderPoint* second = frontCollectableHolderPointsList.size() > 1 ? frontCollectableHolderPointsList[1].get()
+                                                                               : nullptr;
+  CollectableStack* behind = second == nullptr ? nullptr : second->CollectedCollectable.get();
+  if (behind == nullptr) {
+    _lastOperator = op;
+    engine::tween::LocalMove(op.transform(), engine::Vector3{0.0f, 0.0f, landingZ}, 0.25f);
+    engine::tween::Scale(op.transform(), 1.0f, 0.25f);
+    return;
+  }
+  const float adjust = behind->GetHolderDistanceByScale() + _dtDistance;
+  second->AdjustOffsetZ(adjust);
+  const float h = jumpPowerCurve.length() > 0 ? jumpPowerCurve.Evaluate(GetTotalValueInverseLerp()) : 1.0f;
+  second->IsOperating = true;
+  engine::Ref<Player> self(this);
+  engine::Ref<OperatorBase> target(op);
+  engine::Ref<CollectableHolderPoint> firstRef(first);
+  engine::Ref<CollectableHolderPoint> secondRef(*second);
+  engine::tween::LocalJump(op.transform(), engine::Vector3{0.0f, 0.0f, landingZ}, h, 1, 0.5f)
+      .SetEase(engine::Ease::OutQuad)
+      .OnComplete([self, target, adjust, firstRef, secondRef] {
+        Player* player = self.get();
+        OperatorBase* landed = target.get();
+        CollectableHolderPoint* firstSlot = firstRef.get();
+        CollectableHolderPoint* secondSlot = secondRef.get();
+        if (player == nullptr || landed == nullptr || firstSlot == nullptr || secondSlot == nullptr) return;
+        player->MergeTween(*landed, adjust, *secondSlot, *firstSlot);
+      });
+}
+
+void Player::MergeTween(OperatorBase& targetOperator, float adjustOffset, CollectableHolderPoint& secondNode,
+                        CollectableHolderPoint& firstNode) {
+  CollectableStack* base = firstNode.CollectedCollectable.get();
+  CollectableStack* merge = secondNode.CollectedCollectable.get();
+  engine::Ref<Player> self(this);
+  engine::Ref<OperatorBase> target(targetOperator);
+  engine::Ref<CollectableHolderPoint> firstRef(firstNode);
+  engine::Ref<CollectableHolderPoint> secondRef(secondNode);
+  engine::tween::LocalMove(targetOperator.transform(), engine::Vector3::zero(), 0.2f).SetEase(engine::Ease::InBounce);
+  if (base != nullptr && merge != nullptr) {
+    const int32_t r = targetOperator.GetOperationResult(*base, *merge);
+    const float cap = base->UseOverrideMaxValue() ? static_cast<float>(base->OverrideMaxValue()) : 0.0f;
+    targetOperator.UpdateColor(static_cast<float>(r), base->ColorGradient(), base->EmissionGradient(), 0.2f, cap);
+    base->UpdateColor(static_cast<float>(r), 0.2f, 0.0f);
+    merge->UpdateColor(static_cast<float>(r), 0.2f, cap);
+  }
+  const float s = merge == nullptr ? adjustOffset : merge->GetHolderDistanceByScale();
+  // Targeted at the operator's node, so a throw mid-merge ends it with the operator's other tweens.
+  engine::tween::Float(
+      0.0f, 1.0f, 0.2f,
+      [secondRef, adjustOffset, s](float v) {
+        if (CollectableHolderPoint* slot = secondRef.get()) slot->AdjustOffsetZ(engine::Mathf::Lerp(adjustOffset, s, v));
+      },
+      &targetOperator.transform())
+      .SetEase(engine::Ease::InQuad)
+      .OnComplete([self, target, firstRef, secondRef] {
+        Player* player = self.get();
+        OperatorBase* op = target.get();
+        CollectableHolderPoint* firstSlot = firstRef.get();
+        CollectableHolderPoint* secondSlot = secondRef.get();
+        if (player == nullptr || op == nullptr || firstSlot == nullptr || secondSlot == nullptr) return;
+        player->OnOperationFinished(*op, *firstSlot, *secondSlot);
+      });
+}
+
+void Player::OnOperationFinished(OperatorBase& targetOperator, CollectableHolderPoint& firstNode,
+                                 CollectableHolderPoint& secondNode) {
+  CollectableStack* main = firstNode.CollectedCollectable.get();
+  CollectableStack* other = secondNode.CollectedCollectable.get();
+  secondNode.IsOperating = false;
+  if (main == nullptr || other == nullptr) {
+    // The second tray was lost meanwhile (an obstacle, a hole): the operator has nothing to act on.
+    if (other != nullptr) secondNode.AdjustOffsetZ(other->GetHolderDistanceByScale());
+    engine::Destroy(&targetOperator.gameObject());
+    return;
+  }
+  other->transform().SetParent(&firstNode.transform(), true);
+  if (engine::Transform* outer = main->ExternalRoot()) {
+    engine::Ref<engine::Transform> node(outer);
+    engine::tween::ShakeScale(*outer, 0.5f, 0.15f, 10, 5.0f, true).OnComplete([node] {
+      if (engine::Transform* t = node.get()) t->SetLocalScale(engine::Vector3::one());
+    });
+  }
+  targetOperator.Operate(*main, *other);
+  targetOperator.OnOperationFinished();
+  secondNode.AdjustOffsetZ(other->GetHolderDistanceByScale());
+  other->RemoveFromPlayerOnInteract(false, false, false, true, true, false, false);
+  if (engine::Animator* animator = main->MainAnimator()) animator->SetTrigger("Collect");
+  ReorderCollectableStacks();
+  engine::Destroy(&targetOperator.gameObject());
+  OnTotalValueChangedAction.Raise();
+  if (Level* level = CurrentLevel()) level->UpdateByHighestScoreAction.Raise(static_cast<float>(main->TotalValue));
 }
 
 }  // namespace Game::Scripts::InGame

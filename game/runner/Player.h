@@ -183,6 +183,21 @@ class Player : public engine::Behaviour {
   // Folds one tray (or with triggerAll every carried tray) into the main tray with a jump.
   void CollectToTotal(CollectableStack& targetStack, bool triggerAll, bool isAdd, bool isEnemy);
 
+  // ---- operators ----
+  // A picked-up operator lands on the main tray: it merges at once with the tray on slot 1, or
+  // waits there for the next tray to join. Without a main tray it is thrown away.
+  void CollectOperator(OperatorBase& op);
+  // Closes the gap the operator held open and previews the result's colours, then finishes.
+  void MergeTween(OperatorBase& targetOperator, float adjustOffset, CollectableHolderPoint& secondNode,
+                  CollectableHolderPoint& firstNode);
+  // The operation itself: the main tray keeps the result, the tray on secondNode and the
+  // operator are used up.
+  void OnOperationFinished(OperatorBase& targetOperator, CollectableHolderPoint& firstNode,
+                           CollectableHolderPoint& secondNode);
+  // Refuses further operators for PreventOperatorThreshold seconds.
+  void PreventMultipleOperator();
+  void EnableoPerator();
+
   // ---- the macaron pile ----
   // Whether a macaron finds a free up slot.
   bool CanEarnMacaronStack() const;

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/data/Instantiate.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLabel.h"
+#include "game/hazards/HighScore.h"
 #include "game/hazards/IRank.h"
 #include "game/hazards/MacaronBox.h"
 #include "game/hazards/MacaronBoxPlacer.h"
@@ -182,6 +185,37 @@ TEST_F(FinishBonusTest, TheSavedHighScoreIsMarkedOnlyOnTheBlockOfExactlyThatValu
   for (const char* path : {"Ladder/Group2/Pre0", "Ladder/Group2/Pre1"}) {
     EXPECT_EQ(In<PreRankBase>(other, path)->HighScoreInstance(), nullptr) << path;
   }
+}
+
+TEST_F(FinishBonusTest, TheRisingRunnerLightsEachBlockItPassesOnceAndTheBadgeItCountsPastStaysLit) {
+  context.gameManager()->GetActiveSaveData().highScore = 10;
+  engine::GameObject& area = PlaceFinish();
+  auto* bonus = In<PlayerBonusTrigger>(area, "Bonus");
+  auto* badged = In<PreRankBase>(area, "Ladder/Group1/Pre1");
+  ASSERT_NE(badged->HighScoreInstance(), nullptr);
+  // The runner stands on the platform, as the box placer's jump leaves it.
+  player()->PlayerHolder()->transform().SetParent(bonus->moneyRoot.get(), false);
+  player()->PlayerHolder()->transform().SetLocalPosition(engine::Vector3::zero());
+  player()->SetCurrentScoreValue(115 + 20);
+  bonus->TriggerBonus(*player());
+  context.StepSeconds(2.2f);
+  ASSERT_FALSE(bonus->IsRunning());
+  for (const char* path : {"Ladder/Group1/Pre0", "Ladder/Group1/Pre1", "Ladder/Group1/Pre2"}) {
+    EXPECT_EQ(In<PreRankBase>(area, path)->PassedBy(), player()) << path;
+  }
+  EXPECT_EQ(In<PreRankBase>(area, "Ladder/Group2/Pre0")->PassedBy(), nullptr) << "above the rank reached";
+  ASSERT_NE(player()->CurrentRank(), nullptr);
+  EXPECT_FLOAT_EQ(player()->CurrentRank()->RankValue(), 20.0f);
+  // The count runs with the rise from 0, so it read about 10 as the runner passed the best of 10:
+  // the badge keeps its colours (it greys only when the count's rank is another block's).
+  EXPECT_NE(badged->HighScoreInstance()->highScoreText->color, (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+  EXPECT_EQ(badged->meshRenderer->baseColor(), badged->highScoreMaterial);
+  EXPECT_EQ(context.gameManager()->GetActiveSaveData().highScore, 20);
+  // Passing again changes nothing: the block keeps its first runner and its rank stays.
+  player()->SetCurrentRank(nullptr);
+  badged->GetTransform().SetPosition(badged->GetTransform().position());
+  context.Step(3);
+  EXPECT_EQ(player()->CurrentRank(), nullptr);
 }
 
 }  // namespace

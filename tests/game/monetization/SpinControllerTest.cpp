@@ -159,7 +159,7 @@ TEST_F(SpinTest, NextPressedDuringThePayoutDelayStillPaysButLoadsTheNextLevelOnc
   context.Press(*context.FindComponent<engine::ui::Button>("Game/UI/WinPanel/Panel/NextButton"));
   Wait(3.0f);
   const auto trace = TakeTrace();
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "OnNextButtonClicked"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "OnNextButtonClicked"), 1) << ::testing::PrintToString(trace);
   EXPECT_EQ(Record().score, Spin().GrantedAmount()) << "the reward is paid all the same";
 }
 

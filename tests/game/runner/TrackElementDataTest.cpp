@@ -20,6 +20,11 @@ TEST_F(TrackElementDataTest, AnElementMissingWhatItCannotDoWithoutIsRefusedAtLev
       {"tests/runner/LevelWithPiecelessMacaron.json",
        "tests/runner/LevelWithPiecelessMacaron.json: /children/1/overrides/MacaronStack/macaronCreamSkinnedMeshRenderer: "
        "a macaron needs its piece macaronCreamSkinnedMeshRenderer"},
+      {"tests/runner/LevelWithBrokenMachines.json",
+       "tests/runner/LevelWithBrokenMachines.json: /children/1/overrides/AddOperator/hitFx: an operator needs its hitFx"},
+      {"tests/runner/LevelWithBrokenMachines.json",
+       "tests/runner/LevelWithBrokenMachines.json: /children/2/overrides/Logic~1DoughMachine/rayRootsList: a dough machine "
+       "needs at least one probe"},
   };
   auto* levels = context.levelManager();
   engine::Ref<KelvorCore::Scripts::LevelMono> played(levels->CurrentLevel());
