@@ -8,6 +8,7 @@
 #include "game/input/InputComponents.h"
 #include "game/monetization/MonetizationComponents.h"
 #include "game/modules/ModuleComponents.h"
+#include "game/popups/PopupComponents.h"
 #include "game/reporting/ReportingComponents.h"
 #include "game/runner/RunnerComponents.h"
 #include "game/services/CameraComponents.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterModuleComponents(registry);
   RegisterZoneComponents(registry);
   RegisterQueueComponents(registry);
+  RegisterPopupComponents(registry);
 }
 
 }  // namespace Game

@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <thread>
 
 #include "app/runner/AutoplayBot.h"
 #include "app/runner/DebugOverlay.h"
 #include "app/runner/InputTrace.h"
+#include "app/runner/Replay.h"
+#include "app/runner/RunHash.h"
 #include "app/runner/SceneViewer.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
@@ -35,6 +39,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderService.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UIService.h"
 #include "game/GameComponents.h"
@@ -171,6 +176,12 @@ struct App::State {
   }
   std::chrono::steady_clock::time_point previousFrame;
   bool focused = true;
+  // --replay of a recorded run: its time steps drive the frames.
+  std::shared_ptr<const Replay> replay;
+  size_t replayStep = 0;
+  int64_t replayStepUsed = 0;
+  std::unique_ptr<ReplayRecorder> recorder;
+  RunHash hash;
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -186,6 +197,8 @@ App::~App() {
 bool App::Start() {
   State& s = *_state;
   s.Mark("before the app");
+  // A replay is checked before anything starts, so a bad one leaves the data folder untouched.
+  if (!_options.replay.empty() && !LoadRecordedReplay()) return false;
   if (!_options.dataDir.empty()) engine::DataFolder::SetOverride(_options.dataDir);
 
   engine::EngineSettings settings;
@@ -221,13 +234,20 @@ bool App::Start() {
     s.windowInput = &input.EmplaceBackend<engine::WindowInput>();
     window->AddListener(s.windowInput);
   }
-  if (!_options.replay.empty()) {
+  if (s.replay) {
+    input.EmplaceBackend<ReplayInput>(s.replay);
+  } else if (!_options.replay.empty()) {
     auto replay = engine::ScriptedInput::FromFile(_options.replay);
     if (!replay.input) {
       engine::Log::Error("Replay: " + replay.error);
       return false;
     }
     input.AddBackend(std::move(replay.input));
+  }
+
+  if (!_options.record.empty()) {
+    s.recorder = std::make_unique<ReplayRecorder>(engine::Application::version(), settings.randomSeed, _options.scene);
+    input.onEventsPolled.Subscribe([&s](const engine::InputFrame& frame) { s.recorder->OnEventsPolled(frame); });
   }
 
   const fs::path content = FindContent(_options.contentDir);
@@ -310,6 +330,8 @@ void App::Frame(float dt, float realSeconds) {
   if (s.bot) s.bot->Step();
   if (s.frames == 0) s.Mark("content");
   s.engine->Tick(dt);
+  if (s.recorder) s.recorder->EndFrame(dt);
+  s.hash.AfterFrame();
   s.inputTrace.AfterFrame();
   if (!s.firstFrameMs && s.render->backend() != engine::render::RenderBackendKind::Null && s.render->frameCount() > 0) {
     s.firstFrameMs = MillisecondsSinceProcessStart();
@@ -414,8 +436,8 @@ bool App::WindowedFrame() {
     s.focused = window.focused();
     engine::Application::SetFocused(s.focused);
   }
-  Frame(std::min(real, 0.1f) * _options.speed, real);
-  const bool last = _options.frames && s.frames >= *_options.frames;
+  Frame(ReplayStep(std::min(real, 0.1f) * _options.speed), real);
+  const bool last = (_options.frames && s.frames >= *_options.frames) || ReplayEnded();
   AfterFrame(last);
   return !last && !window.ShouldClose() && !engine::Application::isQuitRequested();
 }
@@ -471,17 +493,87 @@ void App::RunHeadless() {
   // A run asked to play N levels ends when the bot has seen them finish, however long they take;
   // only a run given no end at all stops after ten seconds.
   std::optional<int> frames = _options.frames;
+  if (s.replay) {
+    const int64_t recorded = s.replay->frameCount();
+    if (!frames || *frames > recorded) frames = static_cast<int>(std::min<int64_t>(recorded, std::numeric_limits<int>::max()));
+  }
   if (!frames && _options.levels == 0) frames = 600;
   const float dt = _options.speed / 60.0f;
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
   while ((!frames || s.frames < *frames) && !engine::Application::isQuitRequested() && g_stopSignal == 0) {
     const auto now = Clock::now();
-    Frame(dt, std::chrono::duration<float>(now - previous).count());
+    Frame(ReplayStep(dt), std::chrono::duration<float>(now - previous).count());
     previous = now;
     AfterFrame(frames && s.frames >= *frames);
   }
   if (!frames || s.frames < *frames) AfterFrame(true);
+}
+
+bool App::LoadRecordedReplay() {
+  State& s = *_state;
+  // Scripted touches (a JSON array) are the older form, loaded with the input backends.
+  {
+    std::ifstream in(_options.replay, std::ios::binary);
+    char first = 0;
+    while (in.get(first) && std::isspace(static_cast<unsigned char>(first))) {
+    }
+    if (first == '[') return true;
+  }
+  std::string error;
+  auto replay = Replay::Load(_options.replay, error);
+  if (!replay) {
+    engine::Log::Error("Replay: " + error);
+    return false;
+  }
+  if (replay->game != engine::Application::version()) {
+    engine::Log::Error("Replay: " + _options.replay + ": recorded by Kelvor Runner " + replay->game + ", this is " +
+                       engine::Application::version() + ": its touches would not play the same run");
+    return false;
+  }
+  const uint32_t effectiveSeed = _options.seed ? (*_options.seed == 0 ? 1 : *_options.seed) : 0;
+  if (_options.seed && effectiveSeed != replay->seed) {
+    engine::Log::Error("Replay: " + _options.replay + ": recorded with --seed " + std::to_string(replay->seed) +
+                       ", not " + std::to_string(*_options.seed));
+    return false;
+  }
+  if (replay->seed != 0) _options.seed = replay->seed;
+  if (_options.scene.empty()) _options.scene = replay->scene;
+  s.replay = std::make_shared<const Replay>(std::move(*replay));
+  return true;
+}
+
+float App::ReplayStep(float measured) {
+  State& s = *_state;
+  if (!s.replay) return measured;
+  const auto& steps = s.replay->steps;
+  while (s.replayStep < steps.size() && s.replayStepUsed >= steps[s.replayStep].count) {
+    ++s.replayStep;
+    s.replayStepUsed = 0;
+  }
+  if (s.replayStep >= steps.size()) return measured;
+  ++s.replayStepUsed;
+  return steps[s.replayStep].dt;
+}
+
+bool App::ReplayEnded() const {
+  return _state->replay && _state->frames >= _state->replay->frameCount();
+}
+
+void App::WriteRecording() {
+  State& s = *_state;
+  if (!s.recorder) return;
+  const fs::path file = fs::absolute(_options.record);
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const engine::WriteResult written = engine::AtomicWriteFile(file, s.recorder->replay().ToJson());
+  if (!written.ok()) {
+    engine::Log::Error("Record: cannot write " + file.string() + ": " + written.error);
+    return;
+  }
+  std::printf("kelvor-runner: recorded %lld frames and %zu input events to %s\n",
+              static_cast<long long>(s.recorder->replay().frameCount()), s.recorder->replay().events.size(),
+              file.string().c_str());
 }
 
 // The event reporter sends its last batch when the app quits; give it up to a second to arrive
@@ -516,12 +608,14 @@ int App::Run() {
   }
   _state->engine->SendApplicationQuit();
   GiveReportsTimeToArrive();
+  WriteRecording();
   if (_state->shotsWritten > 0) {
     std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);
   }
   const size_t errors = engine::Log::Count(engine::LogLevel::Error) - _state->errorsAtStart;
-  std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s)\n",
-              static_cast<long long>(_state->frames), _state->gameSeconds, errors);
+  std::printf("kelvor-runner: %lld frames, %.1f s of game time, %zu error(s), run hash %016llx\n",
+              static_cast<long long>(_state->frames), _state->gameSeconds, errors,
+              static_cast<unsigned long long>(_state->hash.value()));
   return errors == 0 ? 0 : 1;
 }
 

@@ -35,6 +35,12 @@ class App {
   void SaveScreenshot();
   void SaveLevelResultShot();
   void GiveReportsTimeToArrive();
+  // --replay of a recorded run: checks it and takes its seed and scene. False on a bad file.
+  bool LoadRecordedReplay();
+  // The time step of the next frame: the recorded one while a replay lasts.
+  float ReplayStep(float measured);
+  bool ReplayEnded() const;
+  void WriteRecording();
   AppOptions _options;
   std::unique_ptr<State> _state;
 };

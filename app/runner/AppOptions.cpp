@@ -25,7 +25,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   int frames = 0;
   auto* framesOption =
       cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
-  cli.add_option("--replay", o.replay, "Play scripted touches from a JSON file")->check(CLI::ExistingFile);
+  cli.add_option("--replay", o.replay, "Play back a run written by --record (or scripted touches, a JSON array)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--record", o.record, "Write every touch of the run to this file, for --replay");
   // NaN compares false with both bounds, so a plain range check would let it through.
   const CLI::Validator finite(
       [](std::string& text) {

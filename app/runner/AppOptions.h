@@ -17,7 +17,8 @@ struct AppOptions {
   std::string screenshot;       // PNG written after the last frame
   std::string screenshotDir;    // a PNG every second of game time, and one at the end
   std::optional<int> frames;    // stop after this many frames
-  std::string replay;           // scripted touches (JSON)
+  std::string replay;           // a recorded run (--record) or scripted touches (a JSON array)
+  std::string record;           // write every touch and key of the run here as a replay
   float speed = 1.0f;           // game seconds per real second (headless: per 1/60 s frame)
   std::string eventServer;      // the event reporter's server, overriding platform.json
   bool autoplay = false;        // the bot plays (always headless unless --replay is given)

@@ -138,6 +138,10 @@ bool AutoplayBot::TapButton(std::string_view path) {
 void AutoplayBot::Step() {
   const float dt = engine::Time::unscaledDeltaTime();
   _cooldown -= dt;
+  if (_debugKey) {
+    engine::Engine::Instance().GetOrAddService<engine::InputService>().injection().InjectKey(*_debugKey, false);
+    _debugKey.reset();
+  }
   GameManager* game = Singleton::Get<GameManager>();
   if (game == nullptr) return;
   LevelManager* levels = game->GetLevelManager();
@@ -183,8 +187,9 @@ void AutoplayBot::Step() {
     Steer(dt);
     _playing += dt;
     if (_settings.result && _playing >= kPlaySeconds) {
-      const bool win = *_settings.result == Result::Win;
-      DebugLevelResult::Finish(win ? DebugLevelResult::Result::Win : DebugLevelResult::Result::Fail);
+      // The debug keys, pressed like a tester at the keyboard would, so a recording keeps them.
+      _debugKey = *_settings.result == Result::Win ? engine::Key::F2 : engine::Key::F3;
+      engine::Engine::Instance().GetOrAddService<engine::InputService>().injection().InjectKey(*_debugKey, true);
       _cooldown = kTapInterval;
     }
     return;

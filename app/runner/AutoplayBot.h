@@ -16,6 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Key.h"
 
 namespace kelvor::app {
 
@@ -87,6 +88,7 @@ class AutoplayBot {
   float _levelStartTime = 0;
   int32_t _moneyAtStart = 0;
   LevelReport _current;
+  std::optional<engine::Key> _debugKey;  // pressed last frame, released this one
   bool _holding = false;
   float _fingerX = 0;
   float _lane = 0;

@@ -74,11 +74,13 @@ void InputService::OnFrameStart() {
   BeginFrame();
   InputFrame frame;
   frame.time = Time::unscaledTime();
-  frame.touches = std::move(_pendingTouches);
-  frame.keys = std::move(_pendingKeys);
+  for (const auto& backend : _backends) backend->Poll(frame);
+  onEventsPolled.Raise(frame);
+  // Events held back from the last frame come first, as they happened first.
+  frame.touches.insert(frame.touches.begin(), _pendingTouches.begin(), _pendingTouches.end());
+  frame.keys.insert(frame.keys.begin(), _pendingKeys.begin(), _pendingKeys.end());
   _pendingTouches.clear();
   _pendingKeys.clear();
-  for (const auto& backend : _backends) backend->Poll(frame);
 
   ApplyTouchEvents(frame.touches, frame.time);
   ApplyKeyEvents(frame.keys);

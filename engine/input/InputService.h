@@ -60,6 +60,11 @@ class InputService final : public EngineService {
   // id order: down for fingers that began, move for fingers that reported a move (their phase
   // is Moved, or Stationary when they came back to where they were), up for fingers that ended
   // or were cancelled. The Touch reference is transient.
+  // Raised in the input stage with the events the backends reported this frame, before they
+  // are applied (events held back from the frame before are not repeated): what a recorder
+  // keeps. Transient reference.
+  Event<const InputFrame&> onEventsPolled;
+
   Event<const Touch&> onFingerDown;
   Event<const Touch&> onFingerMove;
   Event<const Touch&> onFingerUp;

@@ -15,7 +15,7 @@ int32_t Saturated(int64_t value) {
 
 }  // namespace
 
-KV_COMPONENT(ScoreManager, "ScoreManager", KV_FIELD(startWithScore), KV_FIELD(scoreToStart))
+KV_COMPONENT(ScoreManager, "ScoreManager", KV_FIELD(startWithScore), KV_FIELD(scoreToStart), KV_METHOD(IncreaseScore))
 
 void ScoreManager::IncreaseScore(int32_t value) {
   _gameScore = Saturated(int64_t{_gameScore} + value);

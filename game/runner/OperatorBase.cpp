@@ -18,6 +18,8 @@
 #include "engine/tween/Tween.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
+#include "game/hazards/FinishLine.h"
+#include "game/hazards/MinionBase.h"
 #include "game/runner/CollectableHolderPoint.h"
 #include "game/runner/CollectableStack.h"
 #include "game/runner/PlayFx.h"
@@ -80,10 +82,16 @@ void OperatorBase::OnTriggerEnter(engine::Collider& other) {
     OnCollected(tray->transform());
     if (_isThrown) return;
   }
+  if (MinionBase* minion = TrackContact::Find<MinionBase>(other)) {
+    HitWrong(minion->transform(), true, -5.0f, 2.0f, -2.0f);
+    return;
+  }
   if (OperatorBase* standing = TrackContact::Find<OperatorBase>(other);
       standing != nullptr && standing != this && IsCollected) {
     HitWrong(standing->transform(), true, -3.0f, 2.0f, -1.0f);
+    return;
   }
+  if (TrackContact::Find<Finish::FinishLine>(other) != nullptr) HitWrong(transform(), true, -3.0f, 2.0f, -1.0f);
 }
 
 void OperatorBase::OnCollected(engine::Transform& hitTransform) {
@@ -154,8 +162,8 @@ void OperatorBase::HitWrong(engine::Transform& hitTransform, bool shake, float e
                             float zMod) {
   if (_isThrown) return;
   _isThrown = true;
-  if (Player* player = GetPlayer(); player != nullptr && player->LastOperator().get() == this) {
-    player->SetLastOperator({});
+  if (Player* runner = GetPlayer(); runner != nullptr && runner->LastOperator().get() == this) {
+    runner->SetLastOperator({});
   }
   PlayFx::CrashObstacle();
   const Level* level = Singleton::Get<Level>();
@@ -166,12 +174,19 @@ void OperatorBase::HitWrong(engine::Transform& hitTransform, bool shake, float e
   }
   if (engine::Transform* root = positionRoot.get()) engine::tween::LocalMove(*root, engine::Vector3::zero(), 0.1f);
   // The throw ends any jump or merge still moving it; the gap it held open behind the main tray
-  // closes again.
+  // closes again. Only an operator sitting on the main tray holds that gap.
   engine::tween::Kill(transform());
-  if (Player* player = GetPlayer(); player != nullptr && IsCollected && player->frontCollectableHolderPointsList.size() > 1) {
-    if (CollectableHolderPoint* second = player->frontCollectableHolderPointsList[1].get(); second != nullptr && second->IsOperating) {
+  Player* player = GetPlayer();
+  const bool onMainTray = player != nullptr && !player->frontCollectableHolderPointsList.empty() &&
+                          player->frontCollectableHolderPointsList[0].get() != nullptr &&
+                          transform().parent() == &player->frontCollectableHolderPointsList[0]->transform();
+  if (onMainTray && player->frontCollectableHolderPointsList.size() > 1) {
+    CollectableHolderPoint* second = player->frontCollectableHolderPointsList[1].get();
+    if (second != nullptr && second->IsOperating) {
       second->IsOperating = false;
-      if (CollectableStack* tray = second->CollectedCollectable.get()) second->AdjustOffsetZ(tray->GetHolderDistanceByScale());
+      if (CollectableStack* tray = second->CollectedCollectable.get()) {
+        second->AdjustOffsetZ(tray->GetHolderDistanceByScale());
+      }
     }
   }
   transform().SetParent(levelNode, true);

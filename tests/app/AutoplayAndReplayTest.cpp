@@ -46,6 +46,18 @@ GameRun Execute(const std::string& arguments) {
   return run;
 }
 
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string RunHash(const std::string& output) {
+  const size_t at = output.rfind("run hash ");
+  return at == std::string::npos ? std::string() : output.substr(at + 9, 16);
+}
+
 long long FramesRun(const std::string& output) {
   const size_t at = output.rfind("kelvor-runner: ");
   const size_t frames = output.find(" frames,", at);
@@ -101,6 +113,75 @@ TEST_F(AutoplayAndReplay, TheSkilledBotSteersRoundTheGapsAndTheRandomOneFallsInS
     const GameRun refused = Execute(std::string(bad) + " --data-dir " + (data / "bad").string());
     EXPECT_NE(refused.status, 0) << bad;
     EXPECT_FALSE(fs::exists(data / "bad" / "SaveFile.kelvor")) << bad;
+  }
+}
+
+TEST_F(AutoplayAndReplay, ARecordedRunPlaysBackFrameForFrameWithTheSameSaveBytes) {
+  // A bot run with lane changes, a loss, a revive behind an ad and a debug-key end.
+  const fs::path replay = data / "runs" / "run.json";
+  const GameRun recorded = Execute("--levels 2 --seed 9 --skill 0.7 --record " + replay.string() + " --data-dir " +
+                                   (data / "recorded").string());
+  ASSERT_EQ(recorded.status, 0) << recorded.output;
+  ASSERT_TRUE(fs::exists(replay)) << recorded.output;
+  ASSERT_FALSE(RunHash(recorded.output).empty()) << recorded.output;
+  for (const char* folder : {"first", "second"}) {
+    const GameRun played = Execute("--replay " + replay.string() + " --data-dir " + (data / folder).string());
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(RunHash(played.output), RunHash(recorded.output)) << played.output;
+    EXPECT_EQ(FramesRun(played.output), FramesRun(recorded.output));
+    EXPECT_EQ(ReadAll(data / folder / "SaveFile.kelvor"), ReadAll(data / "recorded" / "SaveFile.kelvor"));
+  }
+
+  // The debug result goes through the keys, so it is in the recording too.
+  const fs::path debugReplay = data / "debug.json";
+  const GameRun debug = Execute("--levels 2 --debug-result fail --record " + debugReplay.string() + " --data-dir " +
+                                (data / "debug").string());
+  ASSERT_EQ(debug.status, 0) << debug.output;
+  EXPECT_NE(ReadAll(debugReplay).find("\"key\": \"F3\""), std::string::npos);
+  const GameRun replayed = Execute("--replay " + debugReplay.string() + " --data-dir " + (data / "debug2").string());
+  EXPECT_EQ(RunHash(replayed.output), RunHash(debug.output)) << replayed.output;
+  EXPECT_EQ(ReadAll(data / "debug2" / "SaveFile.kelvor"), ReadAll(data / "debug" / "SaveFile.kelvor"));
+}
+
+TEST_F(AutoplayAndReplay, AReplayOfAnotherVersionOrWithGarbageIsRefusedAndTouchesNoSave) {
+  const std::string head = R"({"format": "kelvor-replay", "version": 1, "game": "0.1.0", "seed": 3, "scene": "", )";
+  const std::string steps = R"("steps": [[0.016666668, 100]], )";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;  // in the error, after the file's name
+  };
+  const Case cases[] = {
+      {"game", R"({"format": "kelvor-replay", "version": 1, "game": "0.0.9", "seed": 3, "scene": "", )" + steps +
+                   R"("events": []})",
+       "recorded by Kelvor Runner 0.0.9, this is 0.1.0"},
+      {"version", R"({"format": "kelvor-replay", "version": 2, "game": "0.1.0", "seed": 3, "scene": "", )" + steps +
+                      R"("events": []})",
+       "/version: replay version 2, this game reads version 1"},
+      {"phase", head + steps + R"("events": [{"frame": 1, "t": 0, "finger": 0, "phase": "pressed", "x": 1, "y": 1}]})",
+       "/events/0/phase: expected one of began"},
+      {"order", head + steps + R"("events": [{"frame": 5, "key": "F2", "phase": "down"}, {"frame": 4, "key": "F2", "phase": "up"}]})",
+       "/events/1/frame: events must be in frame order"},
+      {"late", head + steps + R"("events": [{"frame": 100, "key": "F2", "phase": "down"}]})",
+       "/events/0/frame: after the run's last frame (99)"},
+      {"field", head + steps + R"("events": [{"frame": 1, "t": 0, "finger": 0, "phase": "began", "x": 1, "y": 1, "z": 2}]})",
+       "/events/0/z: unknown field"},
+      {"finger", head + steps + R"("events": [{"frame": 1, "t": 0, "finger": 99, "phase": "began", "x": 1, "y": 1}]})",
+       "/events/0/finger: expected an integer from 0 to 31"},
+      {"step", head + R"("steps": [[-1, 10]], "events": []})", "/steps/0/0: expected a time step above 0"},
+      {"json", head + "\"steps\": [", "line"},
+      {"seed", head + steps + R"("events": []})", "recorded with --seed 3, not 4"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = data / (std::string(c.name) + ".json");
+    std::ofstream(file) << c.text;
+    const fs::path folder = data / (std::string("save_") + c.name);
+    const std::string seed = std::string(c.name) == "seed" ? " --seed 4" : "";
+    const GameRun run = Execute("--replay " + file.string() + seed + " --data-dir " + folder.string());
+    EXPECT_NE(run.status, 0) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(file.string() + ": "), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_FALSE(fs::exists(folder / "SaveFile.kelvor")) << c.name;
   }
 }
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -425,4 +427,87 @@ TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKee
   ASSERT_TRUE(std::regex_search(save, match, zone)) << save << "\n" << game.output();
   EXPECT_GE(std::stoi(match[1]), 1) << save;
   EXPECT_LT(std::stoi(match[1]), 20) << save;
+}
+
+// The shop in the HUD: it opens the upgrade menu over the game standing still, its tabs switch
+// pages, the price button buys a level with the money and the rewarded button plays the test ad.
+TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWhoseCardsBuy) {
+  fs::create_directories(data);
+  std::ofstream(data / "SaveFile.kelvor", std::ios::binary)
+      << "\xEF\xBB\xBF{\"levelNumber\":0,\"levelIndex\":0,\"score\":400,\"isRandom\":false,\"highScore\":0,"
+         "\"allUpgradeSaveDataList\":[],\"zoneSaveDataList\":[],\"hapticDisabled\":false,\"soundDisabled\":false,"
+         "\"playedRandomLevelCount\":0,\"ratingPopupShown\":false,\"lastUpgradeIncomePurchasedLevelIndex\":-1,"
+         "\"lastUpgradeLevelPurchasedLevelIndex\":-1,\"incomeLevel\":0,\"valueLevel\":0}";
+  WindowedGame game(data, "--ads always-fill");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
+  std::this_thread::sleep_for(1500ms);
+  // Positions in the canvas's 1080 x 1920 layout; the window is half that.
+  auto click = [&](int x, int y) {
+    return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
+                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
+  };
+  auto screenshot = [&](int n) {
+    EXPECT_TRUE(game.Xdo("key F12"));
+    const std::regex shot(R"(kelvor-runner: screenshot (\S+))");
+    std::optional<engine::render::Image> image;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string out = game.output();
+      auto begin = std::sregex_iterator(out.begin(), out.end(), shot);
+      if (std::distance(begin, std::sregex_iterator()) >= n) {
+        std::smatch last;
+        for (auto it = begin; it != std::sregex_iterator(); ++it) last = *it;
+        std::this_thread::sleep_for(200ms);
+        image = engine::render::Image::ReadFile(last[1]);
+        break;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return image;
+  };
+  // Green is the selected tab's colour, white the other's.
+  auto green = [](const engine::render::Image& image, int x, int y) {
+    const size_t i = (static_cast<size_t>(y / 2) * static_cast<size_t>(image.width) + static_cast<size_t>(x / 2)) * 4;
+    return image.rgba[i] < 60 && image.rgba[i + 1] > 180 && image.rgba[i + 2] > 120 && image.rgba[i + 2] < 200;
+  };
+
+  ASSERT_TRUE(click(120, 260));  // the shop button under the settings button
+  ASSERT_TRUE(game.WaitForOutput("PopupManager: PopupUpgrade opened")) << game.output();
+  EXPECT_TRUE(game.WaitForOutput(R"(PopupManager: the game stands still behind the popup \(time scale 0\))"));
+  std::this_thread::sleep_for(800ms);
+  auto before = screenshot(1);
+  ASSERT_TRUE(before.has_value()) << game.output();
+  EXPECT_TRUE(green(*before, 200, 490)) << "the first tab is selected";
+  EXPECT_FALSE(green(*before, 640, 490));
+
+  ASSERT_TRUE(click(760, 520));  // the second tab
+  std::this_thread::sleep_for(500ms);
+  auto switched = screenshot(2);
+  ASSERT_TRUE(switched.has_value()) << game.output();
+  EXPECT_FALSE(green(*switched, 200, 490));
+  EXPECT_TRUE(green(*switched, 640, 490)) << "the second tab is selected";
+
+  ASSERT_TRUE(click(320, 520));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(click(840, 680));  // the first card's price button: 150 of the 400
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(click(840, 797));  // its rewarded button
+  ASSERT_TRUE(game.WaitForOutput("AdsManager: a full-screen ad opened")) << game.output();
+  std::this_thread::sleep_for(6s);
+  ASSERT_TRUE(click(540, 1660));  // the test ad's close button
+  ASSERT_TRUE(game.WaitForOutput("AdsManager: the full-screen ad closed; time scale back to 0")) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(click(950, 370));  // the menu's close button
+  ASSERT_TRUE(game.WaitForOutput(R"(PopupManager: the game goes on \(time scale 1\))")) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"event\":\"upgrade_purchased_with_money\""), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find("\"event\":\"rw_upgrade_purchased\""), std::string::npos) << analytics;
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_NE(save.find("\"score\":250"), std::string::npos) << "the money paid the price once\n" << save;
+  EXPECT_NE(save.find("\"upgrade_income\""), std::string::npos) << save;
 }

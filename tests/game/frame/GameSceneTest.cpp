@@ -94,7 +94,8 @@ TEST(GameSceneTest, HudLabelsAreLargeEnough) {
 }
 
 // The top bar as laid out: the money number ends right beside its coin, the level text sits
-// centre-top on its badge, and the settings button is the bar's only button.
+// centre-top on its badge, and the settings button and the shop button under it are the bar's
+// only buttons.
 TEST(GameSceneTest, TopBarKeepsTheMoneyBesideItsCoinAndTheLevelCentred) {
   kvtest::GameTestContext context;
   context.LoadScene();
@@ -111,7 +112,9 @@ TEST(GameSceneTest, TopBarKeepsTheMoneyBesideItsCoinAndTheLevelCentred) {
   EXPECT_NEAR(badge.x + badge.width / 2, width / 2, 1.0f);
   EXPECT_NEAR(badge.y + badge.height / 2, level.y + level.height / 2, 1.0f);
   auto* hud = context.Find("Game/UI/HUD");
-  EXPECT_EQ(hud->GetComponentsInChildren<engine::ui::Button>(true).size(), 1u);
+  std::vector<std::string> buttons;
+  for (auto* button : hud->GetComponentsInChildren<engine::ui::Button>(true)) buttons.push_back(button->gameObject().name());
+  EXPECT_EQ(buttons, (std::vector<std::string>{"SettingsButton", "ShopButton"}));
 }
 
 }  // namespace

@@ -106,6 +106,23 @@ TEST_F(OperatorTest, ASecondOperatorWithinTheThrottleIsThrownAndALaterOneIsTaken
   engine::Ref<OperatorBase> thrown(second);
   context.StepSeconds(1.3f);
   EXPECT_EQ(thrown.get(), nullptr) << "a thrown operator shrinks away";
+
+  // A refused operator leaves a merge in progress alone: the gap behind the main tray stays open.
+  first.OnWallHit();  // it still waited on the main tray
+  context.StepSeconds(0.5f);
+  ASSERT_EQ(player()->LastOperator().get(), nullptr);
+  Carry({3});
+  engine::Ref<OperatorBase> merging(&PlaceOperator("Add", {0, 0, 200}));
+  OperatorBase& late = PlaceOperator("Add", {2, 0, 200});
+  const int before = Main()->TotalValue;
+  merging->OnCollected(Main()->transform());
+  ASSERT_TRUE(player()->frontCollectableHolderPointsList[1]->IsOperating);
+  late.OnCollected(Main()->transform());
+  EXPECT_TRUE(late.IsThrown());
+  EXPECT_TRUE(player()->frontCollectableHolderPointsList[1]->IsOperating);
+  RunUntilGone(merging);
+  EXPECT_EQ(ColumnValues(), (std::vector<int>{before + 3}));
+  EXPECT_FALSE(player()->frontCollectableHolderPointsList[1]->IsOperating);
 }
 
 TEST_F(OperatorTest, APickedUpOperatorTouchingAStandingOneIsLostAndTheStandingOneStays) {
@@ -124,13 +141,13 @@ TEST_F(OperatorTest, APickedUpOperatorTouchingAStandingOneIsLostAndTheStandingOn
   EXPECT_EQ(player()->LastOperator().get(), &standing);
 }
 
-TEST_F(OperatorTest, DoorsThrowAwayTheOperatorsThatCrossThem) {
-  for (const char* door : {"ConverterDoor", "CollectDoorAdd"}) {
+TEST_F(OperatorTest, DoorsAndTheFinishLineThrowAwayTheOperatorsThatCrossThem) {
+  for (const char* door : {"gates/ConverterDoor", "gates/CollectDoorAdd", "finish/FinishLine"}) {
     SCOPED_TRACE(door);
     const float z = MainZ();
     engine::Ref<OperatorBase> op(&PlaceOperator("Multiply", {0, 0, z + 200}));
     op->OnCollected(Main()->transform());
-    Place(std::string("prefabs/gates/") + door + ".json", {0, 0, z + 6.0f});
+    engine::GameObject& crossed = Place(std::string("prefabs/") + door + ".json", {0, 0, z + 6.0f});
     StartRun();
     for (int i = 0; i < 150 && !op->IsThrown(); ++i) context.Step();
     EXPECT_TRUE(op->IsThrown());
@@ -141,6 +158,7 @@ TEST_F(OperatorTest, DoorsThrowAwayTheOperatorsThatCrossThem) {
     context.StepSeconds(0.4f);
     EXPECT_EQ(ColumnValues(), (std::vector<int>{7, 5})) << "no thrown operator merges it";
     Column()[1]->OnWallHit();
+    engine::Destroy(&crossed);
     context.Step();
   }
 }

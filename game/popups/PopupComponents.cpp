@@ -1,0 +1,62 @@
+#include "game/popups/PopupComponents.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/popups/ButtonEventBinding.h"
+#include "game/popups/CardBase.h"
+#include "game/popups/CardStack.h"
+#include "game/popups/CooldownPopupBase.h"
+#include "game/popups/NewZonePopupOffer.h"
+#include "game/popups/SpecialOfferAfterWin.h"
+#include "game/popups/OfferCard.h"
+#include "game/popups/OfferPopupBase.h"
+#include "game/popups/PopupManager.h"
+#include "game/popups/TabGroupBase.h"
+#include "game/popups/TestPopupOffer.h"
+#include "game/popups/TimerPopupButtonBase.h"
+#include "game/popups/UnlockRewardButton.h"
+#include "game/popups/UpgradeCard.h"
+#include "game/popups/UpgradePopupMenuBase.h"
+#include "game/popups/UpgradeReminderPopup.h"
+
+namespace Game {
+
+void RegisterPopupComponents(engine::ComponentRegistry& registry) {
+  using namespace KelvorCore::GenericSystems;
+  registry.Register<PopupManager>();
+  registry.Register<PopupBase>();
+  registry.Register<PopupButtonBase>();
+  registry.Register<DefaultPopupButton>();
+  registry.Register<DirectPopupButton>();
+  registry.Register<PricePopupButton>();
+  registry.Register<RewardedButtonBase>();
+  registry.Register<TimerPopupButtonBase>();
+  registry.Register<DefaultTimerButton>();
+  registry.Register<UnlockRewardButton>();
+  registry.Register<CardBase>();
+  registry.Register<StartCard>();
+  registry.Register<CooldownCard>();
+  registry.Register<OfferCard>();
+  registry.Register<UpgradeCard>();
+  registry.Register<OfferPopupBase>();
+  registry.Register<SpecialOfferPopup>();
+  registry.Register<CooldownPopupBase>();
+  registry.Register<PopupMenuBase>();
+  registry.Register<UpgradePopupMenuBase>();
+  registry.Register<ReminderPopupBase>();
+  registry.Register<UpgradeReminderPopup>();
+  registry.Register<TabPageBase>();
+  registry.Register<UpgradeTabPage>();
+  registry.Register<GenderTabPage>();
+  registry.Register<TabButtonBase>();
+  registry.Register<UpgradeTabButton>();
+  registry.Register<TabGroupBase>();
+  registry.Register<TestPopupOffer>();
+  registry.Register<ButtonEventBinding>();
+  registry.Register<CardStack>();
+  registry.Register<DesignerPopupOffer>();
+  registry.Register<NewZonePopupOffer>();
+  registry.Register<FillWaterPopupOffer>();
+  registry.Register<SpecialOfferAfterWin>();
+}
+
+}  // namespace Game
