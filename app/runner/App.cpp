@@ -28,6 +28,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneList.h"
 #include "engine/input/Input.h"
@@ -45,6 +46,8 @@
 #include "game/GameComponents.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/LevelManager.h"
+#include "game/frame/LevelMono.h"
 #include "game/frame/NotificationTrace.h"
 #include "game/frame/Singleton.h"
 #include "game/reporting/KelvorPlatformSettings.h"
@@ -182,6 +185,8 @@ struct App::State {
   int64_t replayStepUsed = 0;
   std::unique_ptr<ReplayRecorder> recorder;
   RunHash hash;
+  std::function<void(const AutoplayBot::LevelReport&)> levelObserver;
+  std::string playLevel;  // normalised; empty once applied
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -290,6 +295,7 @@ bool App::Start() {
       std::printf("%s\n", AutoplayBot::Describe(report).c_str());
       std::fflush(stdout);
       SaveLevelResultShot();
+      if (_state->levelObserver) _state->levelObserver(report);
     });
   }
   s.Mark("services");
@@ -300,6 +306,19 @@ bool App::Start() {
                     (s.render->window() ? "window" : _options.headless && wantsPictures ? "offscreen" : "none"));
 
   if (!_options.view.empty()) return BuildSceneViewer(*s.database, _options.view);
+  if (!_options.playLevel.empty()) {
+    auto path = engine::ContentPathOf(*s.database, _options.playLevel);
+    if (!path) {
+      engine::Log::Error(path.ErrorText());
+      return false;
+    }
+    auto level = engine::PrefabRef<KelvorCore::Scripts::LevelMono>(*s.database, path.value()).Load();
+    if (!level) {
+      engine::Log::Error(level.ErrorText());
+      return false;
+    }
+    s.playLevel = path.value();
+  }
 
   auto list = engine::SceneList::Load(*s.database);
   if (!list) {
@@ -327,6 +346,7 @@ void App::Frame(float dt, float realSeconds) {
       });
     }
   }
+  if (!s.playLevel.empty()) ApplyPlayLevel();
   if (s.bot) s.bot->Step();
   if (s.frames == 0) s.Mark("content");
   s.engine->Tick(dt);
@@ -510,6 +530,25 @@ void App::RunHeadless() {
   if (!frames || s.frames < *frames) AfterFrame(true);
 }
 
+void App::ApplyPlayLevel() {
+  State& s = *_state;
+  auto* levels = KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::LevelManager>();
+  if (levels == nullptr || levels->CurrentLevel() == nullptr) return;
+  levels->levelList = {engine::PrefabRef<KelvorCore::Scripts::LevelMono>(*s.database, s.playLevel)};
+  levels->randomLevelList.clear();
+  levels->playSpecificLevel = true;
+  levels->SetLevelToPlay(0);
+  // The save's level was loaded with the scene; nothing has been touched in it yet.
+  levels->LoadLevel(0);
+  s.playLevel.clear();
+}
+
+void App::SetLevelObserver(std::function<void(const AutoplayBot::LevelReport&)> observer) {
+  _state->levelObserver = std::move(observer);
+}
+
+size_t App::errorCount() const { return engine::Log::Count(engine::LogLevel::Error) - _state->errorsAtStart; }
+
 bool App::LoadRecordedReplay() {
   State& s = *_state;
   // Scripted touches (a JSON array) are the older form, loaded with the input backends.
@@ -607,7 +646,7 @@ int App::Run() {
     RunHeadless();
   }
   _state->engine->SendApplicationQuit();
-  GiveReportsTimeToArrive();
+  if (!_options.quiet) GiveReportsTimeToArrive();
   WriteRecording();
   if (_state->shotsWritten > 0) {
     std::printf("kelvor-runner: wrote %d screenshot(s)\n", _state->shotsWritten);

@@ -2,7 +2,10 @@
 // The game executable: sets up the engine and its services for a window or a headless run,
 // loads the content, and drives frames until the window closes, the game quits or the frame
 // budget is spent.
+#include <functional>
 #include <memory>
+
+#include "app/runner/AutoplayBot.h"
 
 #include "app/runner/AppOptions.h"
 
@@ -17,6 +20,10 @@ class App {
 
   // Returns the process exit status: 0, or 1 when start-up failed or an error was logged.
   int Run();
+  // Called with every level result the bot reports (the simulator's tally).
+  void SetLevelObserver(std::function<void(const AutoplayBot::LevelReport&)> observer);
+  // Errors logged during the run.
+  size_t errorCount() const;
 
  private:
   struct State;
@@ -41,6 +48,8 @@ class App {
   float ReplayStep(float measured);
   bool ReplayEnded() const;
   void WriteRecording();
+  // --play-level: swaps the level manager's list for the one file once the game scene is up.
+  void ApplyPlayLevel();
   AppOptions _options;
   std::unique_ptr<State> _state;
 };

@@ -47,6 +47,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
       ->check(CLI::Range(0.0f, 1.0f));
   cli.add_option("--ads", o.ads, "Force the simulated ad network: always-fill, no-fill, skip or fail")
       ->check(CLI::IsMember({"always-fill", "no-fill", "skip", "fail"}));
+  cli.add_option("--play-level", o.playLevel, "Play only this level file (a path inside content/), again after each result");
+  cli.add_option("--simulate", o.simulate, "Play a level many times with the bot, without rendering, and print a table");
+  cli.add_option("--runs", o.runs, "With --simulate: how many runs")->check(CLI::Range(1, 10000000));
+  cli.add_option("--jobs", o.jobs, "With --simulate: worker processes (default: every core)")->check(CLI::Range(1, 1024));
+  cli.add_flag("--json", o.json, "With --simulate: print the summary as JSON");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

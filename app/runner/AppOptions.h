@@ -25,6 +25,13 @@ struct AppOptions {
   int levels = 0;               // with the bot: quit after this many finished levels
   std::string debugResult;      // "win" or "fail": how the bot ends each level it started
   float skill = 1.0f;           // the bot: 0 random lane changes ... 1 the best lane
+  std::string playLevel;        // play only this level file, over and over (content-relative)
+  // --simulate LEVEL: many headless bot runs of one level, summarised in a table.
+  std::string simulate;
+  int runs = 100;
+  int jobs = 0;                 // worker processes; 0: every core
+  bool json = false;            // the simulator's summary as JSON
+  bool quiet = false;           // a simulated run: no reports waited for at the end
   std::string ads;              // a mode of the simulated ad network (sdk::AdsSettings::ApplyMode)
 };
 

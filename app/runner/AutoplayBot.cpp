@@ -151,11 +151,14 @@ void AutoplayBot::Step() {
     _revived = false;
     _spun = false;
     _started = false;
+    ReadTrack();
   }
   const bool playing = DebugLevelResult::CanFinish();
   if (playing && !_started) {
     // The run's clock starts with the first touch; a revive goes on with the same run.
     _started = true;
+    // Read again: a level swapped in before the first touch leaves the old one until frame end.
+    ReadTrack();
     _levelStartFrame = engine::Time::frameCount();
     _levelStartTime = engine::Time::time();
     _moneyAtStart = game->GetActiveSaveData().score;
@@ -244,6 +247,15 @@ void AutoplayBot::Report(bool won, bool final) {
   _sink(_current);
 }
 
+// Gaps stay where the level put them and obstacles are few: both are looked up once per level
+// (a scene search each frame would cost more than the game's own frame).
+void AutoplayBot::ReadTrack() {
+  _holes.clear();
+  _obstacles.clear();
+  for (const CutRoad* gap : engine::FindObjectsOfType<CutRoad>()) _holes.push_back(BoundsOf(*gap));
+  for (SolidObstacle* obstacle : engine::FindObjectsOfType<SolidObstacle>()) _obstacles.emplace_back(obstacle);
+}
+
 void AutoplayBot::Observe() {
   Player* player = Singleton::Get<Player>();
   if (player == nullptr) return;
@@ -257,11 +269,12 @@ void AutoplayBot::Observe() {
   // under it, else an obstacle across it.
   const engine::Vector3 p = main->transform().position();
   Cause near = Cause::None;
-  for (const CutRoad* gap : engine::FindObjectsOfType<CutRoad>()) {
-    if (Overlaps(BoundsOf(*gap), p.x, p.z - 1.0f, p.z + 1.0f)) near = Cause::Hole;
+  for (const engine::Bounds& gap : _holes) {
+    if (Overlaps(gap, p.x, p.z - 1.0f, p.z + 1.0f)) near = Cause::Hole;
   }
-  for (const SolidObstacle* obstacle : engine::FindObjectsOfType<SolidObstacle>()) {
-    if (Overlaps(BoundsOf(*obstacle), p.x, p.z - 1.5f, p.z + 1.5f)) near = Cause::Obstacle;
+  for (const auto& ref : _obstacles) {
+    const SolidObstacle* obstacle = ref.get();
+    if (obstacle != nullptr && Overlaps(BoundsOf(*obstacle), p.x, p.z - 1.5f, p.z + 1.5f)) near = Cause::Obstacle;
   }
   _current.cause = near;
 }
@@ -289,19 +302,18 @@ float AutoplayBot::ChooseLane() {
   for (const auto& tray : player->CollectedCollectableStacksList) {
     if (const CollectableStack* t = tray.get()) frontZ = std::max(frontZ, t->transform().position().z);
   }
-  const std::vector<CutRoad*> gaps = engine::FindObjectsOfType<CutRoad>();
-  const std::vector<SolidObstacle*> obstacles = engine::FindObjectsOfType<SolidObstacle>();
   const std::vector<CollectableStack*> trays = engine::FindObjectsOfType<CollectableStack>();
   const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
   float best = current;
   float bestScore = -1e9f;
   for (const float lane : kLanes) {
     bool blocked = false;
-    for (const CutRoad* gap : gaps) blocked |= Overlaps(BoundsOf(*gap), lane, runnerZ - 1.0f, frontZ + 6.0f);
+    for (const engine::Bounds& gap : _holes) blocked |= Overlaps(gap, lane, runnerZ - 1.0f, frontZ + 6.0f);
     if (blocked) continue;
     float score = -0.05f * std::abs(lane - current);
-    for (const SolidObstacle* obstacle : obstacles) {
-      if (!obstacle->CanHit() || obstacle->IsDisabled()) continue;
+    for (const auto& ref : _obstacles) {
+      const SolidObstacle* obstacle = ref.get();
+      if (obstacle == nullptr || !obstacle->CanHit() || obstacle->IsDisabled()) continue;
       const engine::Bounds b = BoundsOf(*obstacle);
       if (Overlaps(b, lane, runnerZ - 0.5f, frontZ + kLookAhead)) score -= 1000.0f * weight(b.min().z);
     }

@@ -13,10 +13,16 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
+#include "engine/math/Bounds.h"
+
+namespace Game::Scripts::InGame {
+class SolidObstacle;
+}
 
 namespace kelvor::app {
 
@@ -70,6 +76,7 @@ class AutoplayBot {
   float ChooseLane();
   // Watches the run for the report: the value at the finish line, what was near the main tray.
   void Observe();
+  void ReadTrack();
   void Report(bool won, bool final);
 
   Settings _settings;
@@ -84,6 +91,8 @@ class AutoplayBot {
   bool _revived = false;         // the current level was revived once
   bool _quitPending = false;     // the last level is reported; quit once it is left
   engine::Ref<engine::Object> _level;  // the level being played
+  std::vector<engine::Bounds> _holes;  // the level's gaps
+  std::vector<engine::Ref<Game::Scripts::InGame::SolidObstacle>> _obstacles;
   int64_t _levelStartFrame = 0;
   float _levelStartTime = 0;
   int32_t _moneyAtStart = 0;

@@ -2,6 +2,7 @@
 // browser build, runs in the page's canvas.
 #include "app/runner/App.h"
 #include "app/runner/AppOptions.h"
+#include "app/runner/Simulator.h"
 
 int main(int argc, char** argv) {
   int exitCode = 0;
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   static auto* app = new kelvor::app::App(std::move(*options));
   return app->Run();
 #else
+  if (!options->simulate.empty()) return kelvor::app::Simulate(*options);
   kelvor::app::App app(std::move(*options));
   return app.Run();
 #endif

@@ -185,4 +185,39 @@ TEST_F(AutoplayAndReplay, AReplayOfAnotherVersionOrWithGarbageIsRefusedAndTouche
   }
 }
 
+TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelManyTimesAndPrintsTheTable) {
+  const GameRun table = Execute("--simulate content/levels/level01.json --runs 6 --jobs 3 --skill 0.3");
+  ASSERT_EQ(table.status, 0) << table.output;
+  for (const char* expected : {"simulate: 6/6 runs", "levels/level01.json: 6 runs at skill 0.30", "win rate",
+                               "lost by   enemy", "main tray at the finish line", "level score", "money earned",
+                               "run length (s)"}) {
+    EXPECT_NE(table.output.find(expected), std::string::npos) << expected << "\n" << table.output;
+  }
+
+  const GameRun json = Execute("--simulate levels/level01.json --runs 4 --jobs 2 --json");
+  ASSERT_EQ(json.status, 0) << json.output;
+  for (const char* expected : {R"("runs": 4)", R"("played": 4)", R"("winRate": 1)", R"("lostBy": {"enemy": 0, "hole": 0, "obstacle": 0})",
+                               R"("failedRuns": 0)", R"("seconds": {)"}) {
+    EXPECT_NE(json.output.find(expected), std::string::npos) << expected << "\n" << json.output;
+  }
+}
+
+TEST_F(AutoplayAndReplay, TheSimulatorRefusesALevelThatDoesNotLoad) {
+  const struct {
+    const char* level;
+    const char* expected;
+  } cases[] = {
+      {"content/levels/missing.json", "content/levels/missing.json"},
+      {"prefabs/runner/Tray.json", "prefabs/runner/Tray.json"},
+      {"/etc/passwd", "/etc/passwd"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = Execute(std::string("--simulate ") + c.level + " --runs 3");
+    EXPECT_NE(run.status, 0) << c.level << "\n" << run.output;
+    EXPECT_NE(run.output.find(std::string("--simulate: ")), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("simulate: 0/"), std::string::npos) << "no run starts: " << run.output;
+  }
+}
+
 }  // namespace
