@@ -32,6 +32,31 @@ std::string TypeName(PopupType type) {
   return std::to_string(static_cast<int>(type));
 }
 
+// What a template needs before a player can open it: the card template of a popup that makes
+// cards, and on that card the buttons it sells with. Problems name the file and the field.
+std::vector<std::string> TemplateProblems(PopupBase& popup) {
+  std::vector<std::string> problems;
+  auto checkCard = [&](CardBase* card, const char* field) {
+    if (card == nullptr) {
+      problems.push_back(std::string(field) + ": no card template");
+      return;
+    }
+    if (!card->priceButton && !card->directButton && !card->rewardedButton && !card->unlockRewardButton) {
+      problems.push_back(std::string(field) + ": the card template has none of its buttons (priceButton, "
+                                              "directButton, rewardedButton, unlockRewardButton)");
+    }
+  };
+  if (auto* offer = dynamic_cast<OfferPopupBase*>(&popup)) checkCard(offer->offerCardTemplate.get(), "offerCardTemplate");
+  if (auto* menu = dynamic_cast<UpgradePopupMenuBase*>(&popup)) {
+    checkCard(menu->upgradeCardTemplate.get(), "upgradeCardTemplate");
+    if (menu->upgradePagesList.empty()) problems.push_back("upgradePagesList: no page for the cards");
+  }
+  if (auto* reminder = dynamic_cast<UpgradeReminderPopup*>(&popup)) {
+    checkCard(reminder->upgradeCardTemplate.get(), "upgradeCardTemplate");
+  }
+  return problems;
+}
+
 std::string TitleOrDefault(const std::string& title) {
   const bool blank = std::all_of(title.begin(), title.end(), [](unsigned char c) { return std::isspace(c) != 0; });
   return blank ? "Upgrades" : title;
@@ -64,6 +89,12 @@ void PopupManager::Awake() {
                          this);
       continue;
     }
+    const std::vector<std::string> problems = TemplateProblems(*popup);
+    for (const std::string& problem : problems) {
+      engine::Log::Error(ref.path() + ": " + problem + " (popup type " + TypeName(popup->popupType) + " left out)",
+                         this);
+    }
+    if (!problems.empty()) continue;
     PopupDict[popup->popupType] = engine::Ref<PopupBase>(popup);
   }
 }

@@ -1,5 +1,6 @@
 #include "game/popups/UpgradeReminderPopup.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Instantiate.h"
@@ -20,7 +21,11 @@ void UpgradeReminderPopup::SetUpgrade(const std::vector<UpgradeBase*>& upgrades)
   for (UpgradeBase* upgrade : upgrades) {
     if (upgrade == nullptr) continue;
     UpgradeBase* clone = upgrade->GetClone();
-    if (clone == nullptr) continue;
+    if (clone == nullptr) {
+      engine::Log::Error("UpgradeReminderPopup: the upgrade manager has no upgrade \"" + upgrade->upgradeKeyName + "\"",
+                         this);
+      continue;
+    }
     UpgradeCard& card = engine::Instantiate(*cardTemplate, spawnRoot ? &spawnRoot->transform() : &transform());
     card.gameObject().SetActive(true);
     card.SetUpgradeCard(*clone);

@@ -95,3 +95,31 @@ TEST_F(PopupManagerTest, ATypeWithoutTemplateOrANeverOpenedLessonIsAClearError) 
 }
 
 }  // namespace
+
+namespace {
+
+// A template whose card has no buttons is refused when the manager loads it, naming the file;
+// asking for its type is then the clear missing-template error, not a card that cannot be bought.
+TEST(PopupManagerTemplates, ACardTemplateWithoutButtonsIsAnErrorAtLoad) {
+  kvtest::GameTestContext context;
+  context.LoadScene();
+  engine::GameObject& holder = engine::GameObject::Create("Other", nullptr);
+  holder.SetActive(false);
+  auto& manager = holder.AddComponent<KelvorCore::GenericSystems::PopupManager>();
+  manager.popupBaseList = {context.Prefab<KelvorCore::GenericSystems::PopupBase>("tests/popups/OfferWithButtonlessCard.json")};
+  // The scene's manager steps aside so that this one is the live one.
+  engine::Destroy(*context.Find("Game/UI/Popups"));
+  context.Step();
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  holder.SetActive(true);
+  const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("tests/popups/OfferWithButtonlessCard.json: offerCardTemplate: the card template has none of its "
+                     "buttons"),
+            std::string::npos)
+      << log;
+  EXPECT_FALSE(manager.PopupDict.contains(KelvorCore::GenericSystems::PopupType::Offer));
+  EXPECT_THROW(manager.LoadPopup(KelvorCore::GenericSystems::PopupType::Offer), engine::KeyNotFoundException);
+}
+
+}  // namespace
