@@ -27,6 +27,7 @@
 #include "game/runner/PlayerHolder.h"
 #include "game/hazards/FinishLine.h"
 #include "game/hazards/SolidObstacle.h"
+#include "game/hazards/EnemyCollectable.h"
 
 namespace kelvor::app {
 namespace {
@@ -60,6 +61,7 @@ using Game::Scripts::InGame::CollectableStack;
 using Game::Scripts::InGame::CutRoad;
 using Game::Scripts::InGame::Player;
 using Game::Scripts::InGame::SolidObstacle;
+using Game::Scripts::InGame::EnemyCollectable;
 
 // How far ahead of the column's front the bot looks, world units (about two seconds of running).
 constexpr float kLookAhead = 25.0f;
@@ -254,6 +256,8 @@ void AutoplayBot::ReadTrack() {
   _obstacles.clear();
   for (const CutRoad* gap : engine::FindObjectsOfType<CutRoad>()) _holes.push_back(BoundsOf(*gap));
   for (SolidObstacle* obstacle : engine::FindObjectsOfType<SolidObstacle>()) _obstacles.emplace_back(obstacle);
+  _enemies.clear();
+  for (EnemyCollectable* enemy : engine::FindObjectsOfType<EnemyCollectable>()) _enemies.emplace_back(enemy);
 }
 
 void AutoplayBot::Observe() {
@@ -276,6 +280,13 @@ void AutoplayBot::Observe() {
     const SolidObstacle* obstacle = ref.get();
     if (obstacle != nullptr && Overlaps(BoundsOf(*obstacle), p.x, p.z - 1.5f, p.z + 1.5f)) near = Cause::Obstacle;
   }
+  for (const auto& ref : _enemies) {
+    const EnemyCollectable* enemy = ref.get();
+    if (enemy != nullptr && enemy->gameObject().activeInHierarchy() &&
+        Overlaps(BoundsOf(*enemy), p.x, p.z - 2.0f, p.z + 2.0f)) {
+      near = Cause::Enemy;
+    }
+  }
   _current.cause = near;
 }
 
@@ -285,6 +296,8 @@ void AutoplayBot::Observe() {
 //    out: the trays over it fall, and the main tray with them ends the run;
 //  - an obstacle that can still hit costs 1000: it strikes the column's front off and the main
 //    tray with it;
+//  - an enemy weaker than the main tray gains its value, a stronger one costs 1000 like an
+//    obstacle;
 //  - a loose tray gains its value (a negative one costs it);
 //  - moving costs 0.05 a unit, so equal lanes do not make the runner wander.
 // The skill decides how often the best lane is taken instead of a random one.
@@ -303,6 +316,7 @@ float AutoplayBot::ChooseLane() {
     if (const CollectableStack* t = tray.get()) frontZ = std::max(frontZ, t->transform().position().z);
   }
   const std::vector<CollectableStack*> trays = engine::FindObjectsOfType<CollectableStack>();
+  const int32_t mainValue = player->MainCollectable.get() != nullptr ? player->MainCollectable->TotalValue : 0;
   const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
   float best = current;
   float bestScore = -1e9f;
@@ -316,6 +330,15 @@ float AutoplayBot::ChooseLane() {
       if (obstacle == nullptr || !obstacle->CanHit() || obstacle->IsDisabled()) continue;
       const engine::Bounds b = BoundsOf(*obstacle);
       if (Overlaps(b, lane, runnerZ - 0.5f, frontZ + kLookAhead)) score -= 1000.0f * weight(b.min().z);
+    }
+    for (const auto& ref : _enemies) {
+      const EnemyCollectable* enemy = ref.get();
+      if (enemy == nullptr || !enemy->gameObject().activeInHierarchy()) continue;
+      const engine::Bounds b = BoundsOf(*enemy);
+      if (!Overlaps(b, lane, runnerZ - 0.5f, frontZ + kLookAhead)) continue;
+      // A weaker enemy joins the column with its value; a stronger one takes the main tray.
+      score += enemy->value < mainValue ? static_cast<float>(enemy->value) * weight(b.min().z)
+                                        : -1000.0f * weight(b.min().z);
     }
     for (const CollectableStack* tray : trays) {
       if (!tray->CanHitPlayer || !tray->CanInteract) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The headless player. It taps to start each level, then plays it as a finger would: it holds
 // finger 0 on the track and drags it sideways toward the lane it chose from what lies ahead
-// (trays, gaps, obstacles: see LaneScore in the source for the weights). Its skill mixes the best
+// (trays, gaps, obstacles, enemies: see ChooseLane in the source for the weights). Its skill
+// mixes the best
 // lane with random lane changes (1: always the best, 0: always random), drawn from its own
 // generator seeded with the run's seed, so the game's shared random sequence is the same whether
 // the bot plays or a replay of its touches does. On the result panels it spins the wheel of a
@@ -22,6 +23,7 @@
 
 namespace Game::Scripts::InGame {
 class SolidObstacle;
+class EnemyCollectable;
 }
 
 namespace kelvor::app {
@@ -93,6 +95,7 @@ class AutoplayBot {
   engine::Ref<engine::Object> _level;  // the level being played
   std::vector<engine::Bounds> _holes;  // the level's gaps
   std::vector<engine::Ref<Game::Scripts::InGame::SolidObstacle>> _obstacles;
+  std::vector<engine::Ref<Game::Scripts::InGame::EnemyCollectable>> _enemies;
   int64_t _levelStartFrame = 0;
   float _levelStartTime = 0;
   int32_t _moneyAtStart = 0;

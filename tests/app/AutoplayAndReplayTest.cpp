@@ -220,4 +220,18 @@ TEST_F(AutoplayAndReplay, TheSimulatorRefusesALevelThatDoesNotLoad) {
   }
 }
 
+// A level nobody can win, or nobody can lose, is a content fault.
+TEST_F(AutoplayAndReplay, EveryShippedLevelIsWonByTheBestBotAndLostByTheRandomOne) {
+  for (const fs::path& file : fs::directory_iterator(Content() / "levels")) {
+    if (file.extension() != ".json") continue;
+    const std::string level = "levels/" + file.filename().string();
+    const GameRun best = Execute("--simulate " + level + " --runs 3 --jobs 3 --skill 1 --json");
+    ASSERT_EQ(best.status, 0) << level << "\n" << best.output;
+    EXPECT_EQ(best.output.find(R"("wins": 0,)"), std::string::npos) << level << " is never won\n" << best.output;
+    const GameRun random = Execute("--simulate " + level + " --runs 4 --jobs 4 --skill 0 --json");
+    ASSERT_EQ(random.status, 0) << level << "\n" << random.output;
+    EXPECT_EQ(random.output.find(R"("winRate": 1,)"), std::string::npos) << level << " is never lost\n" << random.output;
+  }
+}
+
 }  // namespace

@@ -186,31 +186,32 @@ TEST_F(GameFlowTest, AnalyticsSeeEachLevelWithItsNumberInOrder) {
 }
 
 TEST_F(GameFlowTest, WinningTheLastListedLevelSwitchesToRandomModeForGood) {
-  PlayAndWin();
-  PlayAndWin();
-  ASSERT_EQ(LevelName(), "Level03");
+  // The shipped list: five levels, the first a tutorial.
+  for (int level = 1; level < 5; ++level) PlayAndWin();
+  ASSERT_EQ(LevelName(), "Level05");
   EXPECT_FALSE(Record().isRandom);
   std::set<int32_t> played;
-  int32_t previous = 2;
+  int32_t previous = 4;
   for (int win = 0; win < 8; ++win) {
     PlayAndWin();
     EXPECT_TRUE(Record().isRandom);
     EXPECT_TRUE(context.levelManager()->IsRandom());
     // Past the one tutorial level, and never the level just played.
     EXPECT_GE(Record().levelIndex, 1);
-    EXPECT_LE(Record().levelIndex, 2);
+    EXPECT_LE(Record().levelIndex, 4);
     if (win > 0) {
       EXPECT_NE(Record().levelIndex, previous);
     }
     EXPECT_EQ(context.levelManager()->CurrentLevelIndex(), Record().levelIndex);
-    EXPECT_EQ(LevelText(), "关卡 " + std::to_string(4 + win));
+    EXPECT_EQ(LevelText(), "关卡 " + std::to_string(6 + win));
     previous = Record().levelIndex;
     played.insert(previous);
   }
-  EXPECT_EQ(Record().levelNumber, 10);
+  EXPECT_EQ(Record().levelNumber, 12);
   // Each next press in random mode counts a random level.
   EXPECT_EQ(Record().playedRandomLevelCount, 8);
-  EXPECT_EQ(played, (std::set<int32_t>{1, 2}));
+  EXPECT_GE(played.size(), 2u);
+  EXPECT_TRUE(played.count(0) == 0) << "the tutorial level is not drawn";
 }
 
 TEST_F(GameFlowTest, PlayingASpecificLevelNeverTouchesTheSavedProgress) {
