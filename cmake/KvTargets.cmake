@@ -31,6 +31,9 @@ function(kv_module_tests dir)
   string(REPLACE "/" "_" name ${rel})
   set(target kv_test_${name})
   add_executable(${target} ${sources})
+  # A test's own code runs for milliseconds: -O1 compiles it a quarter faster than the release
+  # build's -O3, and the layers it tests keep the build's own flags.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${target} PRIVATE kv_game kv_sdk kv_engine kv_test_support
                         GTest::gmock GTest::gtest_main)
   set(properties ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
