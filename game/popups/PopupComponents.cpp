@@ -6,7 +6,7 @@
 #include "game/popups/CardStack.h"
 #include "game/popups/CooldownPopupBase.h"
 #include "game/popups/NewZonePopupOffer.h"
-#include "game/popups/SpecialOfferAfterWin.h"
+#include "game/popups/OfferAfterWin.h"
 #include "game/popups/OfferCard.h"
 #include "game/popups/OfferPopupBase.h"
 #include "game/popups/PopupManager.h"
@@ -56,7 +56,7 @@ void RegisterPopupComponents(engine::ComponentRegistry& registry) {
   registry.Register<DesignerPopupOffer>();
   registry.Register<NewZonePopupOffer>();
   registry.Register<FillWaterPopupOffer>();
-  registry.Register<SpecialOfferAfterWin>();
+  registry.Register<OfferAfterWin>();
 }
 
 }  // namespace Game

@@ -14,9 +14,9 @@ class UIManager;
 
 namespace KelvorCore::GenericSystems {
 
-class SpecialOfferAfterWin final : public engine::Behaviour {
+class OfferAfterWin final : public engine::Behaviour {
  public:
-  KV_COMPONENT_TYPE(SpecialOfferAfterWin);
+  KV_COMPONENT_TYPE(OfferAfterWin);
 
   engine::Ref<DesignerPopupOffer> offer;
   std::string remoteKey = "v0_enable_special_offer_after_win";

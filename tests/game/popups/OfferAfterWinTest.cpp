@@ -1,6 +1,6 @@
 // The game scene's special offer after a win: off unless the remote settings turn it on; on, the
 // win opens it, and two watched ads pay its 500 coins.
-#include "game/popups/SpecialOfferAfterWin.h"
+#include "game/popups/OfferAfterWin.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using namespace kv_popup_test;
 
-TEST(SpecialOfferAfterWin, IsOffByDefault) {
+TEST(OfferAfterWin, IsOffByDefault) {
   PopupScene scene;
   scene.Start();
   scene.context.ui()->ShowWinCase();
@@ -20,7 +20,7 @@ TEST(SpecialOfferAfterWin, IsOffByDefault) {
   EXPECT_TRUE(scene.OpenPopups().empty());
 }
 
-TEST(SpecialOfferAfterWin, TheRemoteSwitchOpensItAfterAWinAndItsAdsPay) {
+TEST(OfferAfterWin, TheRemoteSwitchOpensItAfterAWinAndItsAdsPay) {
   PopupScene scene;
   scene.context.vendor().remoteConfig().AddLayer("test", R"({"v0_enable_special_offer_after_win": true})");
   scene.Start();

@@ -1,4 +1,4 @@
-#include "game/popups/SpecialOfferAfterWin.h"
+#include "game/popups/OfferAfterWin.h"
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/frame/Singleton.h"
@@ -8,27 +8,27 @@
 
 namespace KelvorCore::GenericSystems {
 
-KV_COMPONENT(SpecialOfferAfterWin, "SpecialOfferAfterWin", KV_FIELD(offer), KV_FIELD(remoteKey), KV_FIELD(delay),
+KV_COMPONENT(OfferAfterWin, "OfferAfterWin", KV_FIELD(offer), KV_FIELD(remoteKey), KV_FIELD(delay),
              KV_METHOD(OpenOffer))
 
-bool SpecialOfferAfterWin::IsEnabled() const {
+bool OfferAfterWin::IsEnabled() const {
   return Game::GenericSystems::MonetizationSystems::PublisherExtension::GetRemoteBool(remoteKey, false);
 }
 
-void SpecialOfferAfterWin::Start() {
+void OfferAfterWin::Start() {
   auto* ui = KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::UIManager>();
   if (ui == nullptr) return;
   _ui = engine::Ref<Game::Scripts::Managers::UIManager>(ui);
   _win = ui->OnWinCase.Subscribe([this](engine::Object&, const KelvorCore::Scripts::EventArgs&) {
-    if (IsEnabled()) Invoke(&SpecialOfferAfterWin::OpenOffer, delay);
+    if (IsEnabled()) Invoke(&OfferAfterWin::OpenOffer, delay);
   });
 }
 
-void SpecialOfferAfterWin::OnDestroy() {
+void OfferAfterWin::OnDestroy() {
   if (auto* ui = _ui.get()) ui->OnWinCase.Unsubscribe(_win);
 }
 
-void SpecialOfferAfterWin::OpenOffer() {
+void OfferAfterWin::OpenOffer() {
   auto* manager = PopupManager::Instance();
   auto* target = offer.get();
   if (manager == nullptr || target == nullptr) return;
