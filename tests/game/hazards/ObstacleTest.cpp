@@ -32,9 +32,13 @@ TEST_F(ObstacleTest, ACarriedTrayStruckIsRetiredTheRunnerPushedBackAndTheCollaps
   Carry({3, 4, 5});
   auto& obstacle = PlaceWith<SolidObstacle>("prefabs/hazards/ObstacleCollapse.json", {0, 0, 30});
   engine::Ref<CollectableStack> struck(Column()[2]);
+  engine::Ref<engine::GameObject> number(struck->ValueText()->gameObject());
+  engine::Ref<engine::GameObject> struckObject(struck->gameObject());
   const float meshY = obstacle.meshRoot->position().y;
   obstacle.OnTrayHit(*struck);
   EXPECT_EQ(ColumnValues(), (std::vector<int>{7, 3})) << "the tray and the one beyond it leave";
+  EXPECT_FALSE(number->activeInHierarchy()) << "its number goes with it at once";
+  EXPECT_FALSE(struckObject->activeInHierarchy());
   EXPECT_FLOAT_EQ(mover().currentMoveSpeed, -10.0f);
   EXPECT_FALSE(obstacle.gameObject().GetComponent<engine::Collider>()->enabled());
   context.StepSeconds(0.1f);
@@ -44,6 +48,8 @@ TEST_F(ObstacleTest, ACarriedTrayStruckIsRetiredTheRunnerPushedBackAndTheCollaps
   context.StepSeconds(0.2f);
   EXPECT_FLOAT_EQ(obstacle.meshRoot->position().y, meshY - 10.0f);
   EXPECT_EQ(struck.get(), nullptr);
+  EXPECT_EQ(number.get(), nullptr);
+  EXPECT_EQ(struckObject.get(), nullptr) << "nothing of the tray stays on the track";
   EXPECT_GE(context.vendor().haptics().Played().size(), 1u);
 }
 
