@@ -122,8 +122,8 @@ void BM_FinishRush(benchmark::State& state) {
   }
   const double allocations = static_cast<double>(kvbench::Allocations() - before);
   state.counters["allocs_per_frame"] = benchmark::Counter(allocations / static_cast<double>(state.iterations()));
-  // Frames that allocated at all: the contact frames (trigger delivery, the coin burst's placing
-  // on the canvas); the frames between walls allocate nothing.
+  // Frames that allocated at all: a wall contact (trigger delivery, the coin burst, the pin's
+  // haptic) is where an allocation would show; none is expected once the pool is warm.
   state.counters["allocating_frames"] = allocatingFrames;
   // Twenty walls paid four coins of round(10 / 4) = 2 each.
   state.counters["walls_beaten"] = static_cast<double>(level->Score() - scoreBefore) / 8.0;

@@ -197,17 +197,16 @@ void EngineState::RunInvokes() {
     InvokeEntry& entry = invokes[index];
     if (entry.cancelled) continue;
     Behaviour* owner = entry.owner;
-    std::function<void()> call;
+    const Behaviour::InvokeCall call = entry.call;
+    const Behaviour::InvokeKey key = entry.key;
     if (entry.repeat > 0) {
       entry.due += entry.repeat;
-      call = entry.call;
     } else {
       entry.cancelled = true;
       --owner->_invokeCount;
-      call = std::move(entry.call);
     }
-    // `entry` may move while the call schedules new invokes; only `call` is used from here on.
-    Guarded(*owner, "Invoke", call);
+    // `entry` may move while the call schedules new invokes; only copies are used from here on.
+    Guarded(*owner, "Invoke", [&] { call(*owner, key); });
   }
   std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }

@@ -45,7 +45,7 @@ class CallbackList {
 struct InvokeEntry {
   Behaviour* owner;
   Behaviour::InvokeKey key;
-  std::function<void()> call;
+  Behaviour::InvokeCall call;
   double due;
   float repeat;
   uint64_t sequence;

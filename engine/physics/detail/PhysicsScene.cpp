@@ -132,7 +132,7 @@ void PhysicsScene::Register(Collider& collider) {
   }
   collider._proxy = slot;
   ProxyData& d = _data[slot];
-  d = ProxyData{};
+  ClearKeepingStorage(d);
   d.collider = &collider;
   d.object = &collider.gameObject();
   d.serial = ++_serial == 0 ? ++_serial : _serial;
@@ -147,6 +147,18 @@ void PhysicsScene::Register(Collider& collider) {
   _broad.Add(slot, p.aabb, true);
   p.flags |= kFiled;
   ResolveBody(slot);
+  // Filled now, while a level loads, so a collider's first contact does not allocate.
+  d.own.Refresh(*d.object);
+}
+
+void PhysicsScene::ClearKeepingStorage(ProxyData& d) {
+  std::vector<Ref<Behaviour>> own = std::move(d.own.behaviours);
+  std::vector<Ref<Behaviour>> ofBody = std::move(d.ofBody.behaviours);
+  own.clear();
+  ofBody.clear();
+  d = ProxyData{};
+  d.own.behaviours = std::move(own);
+  d.ofBody.behaviours = std::move(ofBody);
 }
 
 void PhysicsScene::Unregister(Collider& collider) {
@@ -156,7 +168,7 @@ void PhysicsScene::Unregister(Collider& collider) {
   Unwatch(slot);
   _broad.Remove(slot);
   _proxies[slot].flags = 0;
-  _data[slot] = ProxyData{};
+  ClearKeepingStorage(_data[slot]);
   _freeSlots.push_back(slot);
   collider._proxy = Collider::kNoProxy;
 }
@@ -442,6 +454,7 @@ void PhysicsScene::Receivers::Refresh(const GameObject& object) {
   if (object.componentsVersion() == version) return;
   version = object.componentsVersion();
   behaviours.clear();
+  behaviours.reserve(object.components().size());
   for (const auto& c : object.components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
   }

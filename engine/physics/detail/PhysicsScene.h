@@ -133,6 +133,8 @@ class PhysicsScene {
   void FindPairs();
   void DiffPairs();
   void Deliver();
+  // Resets a slot's data; its receiver lists keep their storage for the slot's next collider.
+  static void ClearKeepingStorage(ProxyData& d);
   bool DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other, uint32_t otherSerial);
   void SendTo(bool ofBody, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
               uint32_t otherSerial);
