@@ -2,6 +2,7 @@
 // reload behind the fade and what the publisher's analytics see.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -186,32 +187,37 @@ TEST_F(GameFlowTest, AnalyticsSeeEachLevelWithItsNumberInOrder) {
 }
 
 TEST_F(GameFlowTest, WinningTheLastListedLevelSwitchesToRandomModeForGood) {
-  // The shipped list: five levels, the first a tutorial.
-  for (int level = 1; level < 5; ++level) PlayAndWin();
-  ASSERT_EQ(LevelName(), "Level05");
+  // The shipped list, whatever its length: its leading tutorials are never drawn again.
+  const auto& levels = *context.levelManager();
+  const int32_t listed = static_cast<int32_t>(levels.levelList.size());
+  const int32_t tutorials = levels.tutorialLevelCount;
+  ASSERT_GE(listed - tutorials, 2) << "random mode needs two levels to choose from";
+  for (int level = 1; level < listed; ++level) PlayAndWin();
+  char last[16];
+  std::snprintf(last, sizeof last, "Level%02d", listed);
+  ASSERT_EQ(LevelName(), last);
   EXPECT_FALSE(Record().isRandom);
   std::set<int32_t> played;
-  int32_t previous = 4;
+  int32_t previous = listed - 1;
   for (int win = 0; win < 8; ++win) {
     PlayAndWin();
     EXPECT_TRUE(Record().isRandom);
     EXPECT_TRUE(context.levelManager()->IsRandom());
-    // Past the one tutorial level, and never the level just played.
-    EXPECT_GE(Record().levelIndex, 1);
-    EXPECT_LE(Record().levelIndex, 4);
+    // Past the tutorial levels, and never the level just played.
+    EXPECT_GE(Record().levelIndex, tutorials);
+    EXPECT_LE(Record().levelIndex, listed - 1);
     if (win > 0) {
       EXPECT_NE(Record().levelIndex, previous);
     }
     EXPECT_EQ(context.levelManager()->CurrentLevelIndex(), Record().levelIndex);
-    EXPECT_EQ(LevelText(), "关卡 " + std::to_string(6 + win));
+    EXPECT_EQ(LevelText(), "关卡 " + std::to_string(listed + 1 + win));
     previous = Record().levelIndex;
     played.insert(previous);
   }
-  EXPECT_EQ(Record().levelNumber, 12);
+  EXPECT_EQ(Record().levelNumber, listed + 7);
   // Each next press in random mode counts a random level.
   EXPECT_EQ(Record().playedRandomLevelCount, 8);
   EXPECT_GE(played.size(), 2u);
-  EXPECT_TRUE(played.count(0) == 0) << "the tutorial level is not drawn";
 }
 
 TEST_F(GameFlowTest, PlayingASpecificLevelNeverTouchesTheSavedProgress) {
