@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/ScoreManager.h"
 #include "game/frame/Singleton.h"
 #include "game/monetization/AdsManager.h"
 #include "game/services/HapticManager.h"
@@ -9,7 +10,7 @@
 namespace KelvorCore::GenericSystems {
 
 KV_COMPONENT(RewardClaimPopup, "RewardClaimPopup", KV_BASE(PopupShowroomBase), KV_FIELD(showroomModel),
-             KV_FIELD(onEarnReward), KV_FIELD(onUnlockReward), KV_METHOD(OnNormalClaimButtonClicked),
+             KV_FIELD(rewardAmount), KV_FIELD(rewardTextField), KV_METHOD(OnNormalClaimButtonClicked),
              KV_METHOD(OnRewardedClaimButtonClicked))
 
 namespace mon = Game::GenericSystems::MonetizationSystems;
@@ -38,6 +39,16 @@ class ClaimAdReward final : public mon::IAdReward {
 void RewardClaimPopup::BuildPopup() {
   PopupShowroomBase::BuildPopup();
   if (auto* model = showroomModel.get()) SetShowroom(*model);
+  if (auto* text = rewardTextField.get()) text->text = std::to_string(rewardAmount);
+}
+
+void RewardClaimPopup::EarnReward() {
+  auto* gameManager = KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::GameManager>();
+  auto* money = gameManager != nullptr ? gameManager->GetScoreManager() : nullptr;
+  if (money == nullptr || rewardAmount <= 0) return;
+  money->IncreaseScore(rewardAmount);
+  gameManager->CalculateScoreForSave();
+  gameManager->SaveActiveSaveData();
 }
 
 void RewardClaimPopup::OnNormalClaimButtonClicked() {

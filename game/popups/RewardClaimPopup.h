@@ -1,11 +1,11 @@
 #pragma once
-// The game's claim window: it shows its showroom model and hands over what its layout binds,
-// `onEarnReward` for the normal claim button, `onUnlockReward` for the rewarded one once the
-// player has watched the ad to its end (a failed or skipped ad gives a failure vibration and
-// keeps the window open). Either claim closes the window.
+// The game's gift window: it shows its showroom model and hands over `rewardAmount` money, with
+// the normal claim button at once, with the rewarded one once the player has watched the ad to
+// its end (a failed or skipped ad gives a failure vibration and keeps the window open). Either
+// claim closes the window and saves the money.
 #include <memory>
 
-#include "engine/data/SceneEvent.h"
+#include "engine/ui/Text.h"
 #include "game/monetization/IAdReward.h"
 #include "game/popups/PopupShowroomBase.h"
 
@@ -17,14 +17,15 @@ class RewardClaimPopup final : public PopupShowroomBase {
 
   // An inactive object of the template copied into the showroom when the popup is built.
   engine::Ref<engine::GameObject> showroomModel;
-  engine::SceneEvent<> onEarnReward;
-  engine::SceneEvent<> onUnlockReward;
+  int32_t rewardAmount = 0;
+  // Shows rewardAmount.
+  engine::Ref<engine::ui::Text> rewardTextField;
 
   void BuildPopup() override;
   void OnNormalClaimButtonClicked() override;
   void OnRewardedClaimButtonClicked() override;
-  void EarnReward() override { onEarnReward.Invoke(); }
-  void UnlockReward() override { onUnlockReward.Invoke(); }
+  void EarnReward() override;
+  void UnlockReward() override { EarnReward(); }
 
   // The rewarded ad's outcome.
   void OnRewardedFinished();

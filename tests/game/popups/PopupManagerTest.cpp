@@ -84,6 +84,7 @@ TEST_F(PopupManagerTest, TheGameStandsStillWhileAMenuIsOpenAndTheOpeningStillPla
 }
 
 TEST_F(PopupManagerTest, ATypeWithoutTemplateOrANeverOpenedLessonIsAClearError) {
+  popups().PopupDict.erase(PopupType::PoolShopMenu);  // a layout that ships no shop
   try {
     popups().LoadPopup(PopupType::PoolShopMenu);
     FAIL() << "expected an error";
