@@ -245,7 +245,10 @@ void AutoplayBot::Observe() {
   if (player == nullptr) return;
   _current.levelScore = player->CurrentScoreValue();
   const CollectableStack* main = player->MainCollectable.get();
-  if (player->FinishLine.get() != nullptr && !_current.valueAtFinishLine && main != nullptr) {
+  // The line tells the runner when the main tray crosses it, but not after a revive: the line's
+  // place counts as well.
+  if (!_current.valueAtFinishLine && main != nullptr &&
+      (player->FinishLine.get() != nullptr || main->transform().position().z >= _track.FinishZ())) {
     _current.valueAtFinishLine = main->TotalValue;
   }
   if (main == nullptr || !DebugLevelResult::CanFinish()) return;

@@ -10,6 +10,7 @@
 #include "game/frame/Singleton.h"
 #include "game/hazards/CutRoad.h"
 #include "game/hazards/EnemyCollectable.h"
+#include "game/hazards/FinishLine.h"
 #include "game/hazards/Mover.h"
 #include "game/hazards/SolidObstacle.h"
 #include "game/runner/AddOperator.h"
@@ -162,7 +163,7 @@ struct Column {
 
 }  // namespace
 
-bool LaneScorer::FullWidth(Kind kind) const {
+bool LaneScorer::FullWidth(Kind kind) {
   switch (kind) {
     case Kind::AddDoor:
     case Kind::RemoveDoor:
@@ -170,7 +171,8 @@ bool LaneScorer::FullWidth(Kind kind) const {
     case Kind::DoughMachine:
     case Kind::BakeGate:
     case Kind::CreamMachine:
-    case Kind::FoldEnter: return true;
+    case Kind::FoldEnter:
+    case Kind::Finish: return true;
     default: return false;
   }
 }
@@ -199,6 +201,7 @@ void LaneScorer::Read() {
   for (const BakeGate* m : engine::FindObjectsOfType<BakeGate>()) add(Kind::BakeGate, *m, m->bakePoint);
   for (const CreamMachine* m : engine::FindObjectsOfType<CreamMachine>()) add(Kind::CreamMachine, *m, m->creamPoint);
   for (const FoldEnter* f : engine::FindObjectsOfType<FoldEnter>()) add(Kind::FoldEnter, *f);
+  for (const Finish::FinishLine* line : engine::FindObjectsOfType<Finish::FinishLine>()) add(Kind::Finish, *line);
   for (const CutRoad* gap : engine::FindObjectsOfType<CutRoad>()) add(Kind::Hole, *gap);
   for (const EnemyCollectable* enemy : engine::FindObjectsOfType<EnemyCollectable>()) add(Kind::Enemy, *enemy);
   for (const SolidObstacle* obstacle : engine::FindObjectsOfType<SolidObstacle>()) {
@@ -233,17 +236,63 @@ void LaneScorer::Read() {
 // The score is what the column is then worth: the main tray's value, half of each carried tray,
 // the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
 // equal lanes do not make the runner wander. The colour gate and the separator change no value.
-float LaneScorer::Score(float lane) const {
+bool LaneScorer::Moves(Kind kind) {
+  return kind == Kind::Tray || kind == Kind::Macaron || kind == Kind::Operator || kind == Kind::Enemy;
+}
+
+// What the column can meet from now on: each piece with where it stands now, in track order.
+LaneScorer::View LaneScorer::Look() const {
+  View view;
   const Player* player = Singleton::Get<Player>();
-  if (player == nullptr || player->PlayerHolder() == nullptr) return 0.0f;
-  const float current = player->transform().localPosition().x;
-  const float runnerZ = player->PlayerHolder()->transform().position().z;
-  float frontZ = runnerZ + 2.0f;
+  if (player == nullptr || player->PlayerHolder() == nullptr) return view;
+  view.current = player->transform().localPosition().x;
+  view.runnerZ = player->PlayerHolder()->transform().position().z;
+  view.frontZ = view.runnerZ + 2.0f;
+  for (const auto& ref : player->CollectedCollectableStacksList) {
+    if (const CollectableStack* t = ref.get()) view.frontZ = std::max(view.frontZ, t->transform().position().z);
+  }
+  const float start = view.runnerZ - 1.0f;
+  const float end = view.frontZ + kLookAhead;
+  for (const Piece& piece : _pieces) {
+    const engine::Component* live = piece.ref.get();
+    if (live == nullptr || !live->gameObject().activeInHierarchy()) continue;
+    // Trays are knocked off, enemies run ahead, operators are thrown: those are seen where they
+    // are now.
+    const engine::Bounds bounds = Moves(piece.kind) ? BoundsOf(*live) : piece.bounds;
+    if (bounds.max().z < start || bounds.min().z > end) continue;
+    view.ahead.push_back({&piece, bounds, live});
+  }
+  std::sort(view.ahead.begin(), view.ahead.end(),
+            [](const Seen& a, const Seen& b) { return a.bounds.min().z < b.bounds.min().z; });
+  return view;
+}
+
+// Lane scoring. The column is played forward along the lane through every piece of the track
+// from the runner to kLookAhead past the column's front, in track order, as the game would:
+//  - a loose tray joins the column (or completes the operator waiting on the main tray);
+//  - an operator combines the main tray with the tray behind it, or waits for the next one;
+//  - a collect door folds the carried trays into the main tray (adding or taking away), and it
+//    or a converter door throws the waiting operator away;
+//  - the dough machine, the bake gate and the cream machine raise the trays with a dough target
+//    that are at their step (dough first, then baking and cream in either order);
+//  - a macaron adds its value to the run's score;
+//  - past the fold section's entrance the runner is recentred, so what follows counts in the
+//    middle lane whichever lane was chosen;
+//  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
+//  - a gap under the column (runner to front, plus a little) rules the lane out, one further
+//    ahead costs 200; an obstacle (all the ground a moving one sweeps) or an enemy that beats the
+//    main tray costs kLoss; these weigh 1 / (1 + distance / 10), so the nearest danger counts
+//    most, and end the play of that lane.
+// The score is what the column is then worth: the main tray's value, half of each carried tray,
+// the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
+// equal lanes do not make the runner wander. The colour gate and the separator change no value.
+float LaneScorer::Score(float lane, const View& view) const {
+  const Player* player = Singleton::Get<Player>();
+  if (player == nullptr) return 0.0f;
   Column column;
-  for (size_t i = 0; i < player->CollectedCollectableStacksList.size(); ++i) {
-    const CollectableStack* t = player->CollectedCollectableStacksList[i].get();
+  for (const auto& ref : player->CollectedCollectableStacksList) {
+    const CollectableStack* t = ref.get();
     if (t == nullptr) continue;
-    frontZ = std::max(frontZ, t->transform().position().z);
     if (t == player->MainCollectable.get()) {
       column.main = TrayOf(*t);
     } else {
@@ -251,52 +300,45 @@ float LaneScorer::Score(float lane) const {
     }
   }
   column.waiting = OpOf(player->LastOperator().get());
-  const float start = runnerZ - 1.0f;
-  const float end = frontZ + kLookAhead;
+  const float start = view.runnerZ - 1.0f;
+  const float end = view.frontZ + kLookAhead;
+  const float frontZ = view.frontZ;
   const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
 
-  float penalty = 0.05f * std::abs(lane - current);
+  float penalty = 0.05f * std::abs(lane - view.current);
   float foldZ = std::numeric_limits<float>::max();
-  for (const Piece& piece : _pieces) {
-    if (piece.bounds.max().z < start) continue;
-    if (piece.bounds.min().z > end) break;
-    const float nearZ = piece.bounds.min().z;
+  for (const Seen& seen : view.ahead) {
+    const Piece& piece = *seen.piece;
+    const float nearZ = seen.bounds.min().z;
     const float at = nearZ > foldZ ? 0.0f : lane;
-    if (!FullWidth(piece.kind) && !Overlaps(piece.bounds, at, start, end)) continue;
-    const engine::Component* live = piece.ref.get();
-    if (live == nullptr || !live->gameObject().activeInHierarchy()) continue;
+    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, start, end)) continue;
     switch (piece.kind) {
       case Kind::Hole:
-        if (Overlaps(piece.bounds, at, start, frontZ + 6.0f)) return -1e9f;
+        if (Overlaps(seen.bounds, at, start, frontZ + 6.0f)) return -1e9f;
         penalty += 200.0f * weight(nearZ);
         break;
       case Kind::Obstacle: {
-        const auto* obstacle = static_cast<const SolidObstacle*>(live);
+        const auto* obstacle = static_cast<const SolidObstacle*>(seen.live);
         if (!obstacle->CanHit() || obstacle->IsDisabled()) break;
         return column.Worth() - penalty - kLoss * weight(nearZ);
       }
-      case Kind::Enemy: {
-        // Its live bounds: enemies run ahead once the runner is near.
-        const auto* enemy = static_cast<const EnemyCollectable*>(live);
-        if (!Overlaps(BoundsOf(*enemy), at, start, end)) break;
-        if (!column.Fight(enemy->value)) return column.Worth() - penalty - kLoss * weight(nearZ);
+      case Kind::Enemy:
+        if (!column.Fight(static_cast<const EnemyCollectable*>(seen.live)->value)) {
+          return column.Worth() - penalty - kLoss * weight(nearZ);
+        }
         break;
-      }
       case Kind::Tray: {
-        const auto* tray = static_cast<const CollectableStack*>(live);
-        if (!tray->CanHitPlayer || !tray->CanInteract || tray->IsCollected) break;
-        // A knocked-off tray lands elsewhere: judge it where it is now.
-        if (!Overlaps(BoundsOf(*tray), at, start, end)) break;
-        column.Join(TrayOf(*tray));
+        const auto* tray = static_cast<const CollectableStack*>(seen.live);
+        if (tray->CanHitPlayer && tray->CanInteract && !tray->IsCollected) column.Join(TrayOf(*tray));
         break;
       }
       case Kind::Macaron: {
-        const auto* macaron = static_cast<const MacaronStack*>(live);
+        const auto* macaron = static_cast<const MacaronStack*>(seen.live);
         if (macaron->CanHitPlayer && macaron->CanInteract && !macaron->IsCollected) column.macarons += macaron->collectPoint;
         break;
       }
       case Kind::Operator: {
-        const auto* op = static_cast<const OperatorBase*>(live);
+        const auto* op = static_cast<const OperatorBase*>(seen.live);
         if (!op->IsTriggered && !op->IsThrown()) column.Pick(OpOf(op));
         break;
       }
@@ -328,19 +370,20 @@ float LaneScorer::Score(float lane) const {
         });
         break;
       case Kind::FoldEnter:
-        if (nearZ > runnerZ) foldZ = std::min(foldZ, nearZ);
+        if (nearZ > view.runnerZ) foldZ = std::min(foldZ, nearZ);
         break;
+      case Kind::Finish: break;
     }
   }
   return column.Worth() - penalty;
 }
 
 float LaneScorer::BestLane() const {
-  const Player* player = Singleton::Get<Player>();
-  float best = player != nullptr ? player->transform().localPosition().x : 0.0f;
-  float bestScore = -1e9f;
+  const View view = Look();
+  float best = view.current;
+  float bestScore = -std::numeric_limits<float>::max();
   for (const float lane : kLanes) {
-    const float score = Score(lane);
+    const float score = Score(lane, view);
     if (score > bestScore) {
       bestScore = score;
       best = lane;
@@ -370,6 +413,14 @@ LaneScorer::Hazard LaneScorer::HazardAt(engine::Vector3 p) const {
     }
   }
   return near;
+}
+
+float LaneScorer::FinishZ() const {
+  float z = std::numeric_limits<float>::max();
+  for (const Piece& piece : _pieces) {
+    if (piece.kind == Kind::Finish) z = std::min(z, piece.bounds.min().z);
+  }
+  return z;
 }
 
 }  // namespace kelvor::app

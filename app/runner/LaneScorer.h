@@ -33,16 +33,15 @@ class LaneScorer {
   void Read();
   // The best lane for the runner now: the highest score, the current lane on a tie.
   float BestLane() const;
-  // The score of holding `lane` from now on; `nullopt`-like -1e9 for a lane that drops the
-  // column into a gap.
-  float Score(float lane) const;
+  // Where the finish line starts (the largest float when the level has none).
+  float FinishZ() const;
   // The hazard touching the main tray at `p`, if any.
   Hazard HazardAt(engine::Vector3 p) const;
 
  private:
   enum class Kind {
     Tray, Macaron, Operator, AddDoor, RemoveDoor, ConverterDoor, DoughMachine, BakeGate, CreamMachine, FoldEnter,
-    Obstacle, Enemy, Hole
+    Obstacle, Enemy, Hole, Finish
   };
   struct Piece {
     Kind kind;
@@ -50,7 +49,22 @@ class LaneScorer {
     int32_t points = 0;     // a machine's gain
     engine::Ref<engine::Component> ref;  // the live object for what moves or gets used up
   };
-  bool FullWidth(Kind kind) const;
+  struct Seen {
+    const Piece* piece;
+    engine::Bounds bounds;  // where it is now
+    const engine::Component* live;
+  };
+  struct View {
+    float current = 0;  // the runner's x
+    float runnerZ = 0;
+    float frontZ = 0;  // the column's front end
+    std::vector<Seen> ahead;
+  };
+  static bool FullWidth(Kind kind);
+  static bool Moves(Kind kind);
+  View Look() const;
+  // The score of holding `lane` from now on; -1e9 for a lane that drops the column into a gap.
+  float Score(float lane, const View& view) const;
   std::vector<Piece> _pieces;  // in track order (by near edge)
 };
 
