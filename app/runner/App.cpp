@@ -250,10 +250,6 @@ bool App::Start() {
     input.AddBackend(std::move(replay.input));
   }
 
-  if (!_options.record.empty()) {
-    s.recorder = std::make_unique<ReplayRecorder>(engine::Application::version(), settings.randomSeed, _options.scene);
-    input.onEventsPolled.Subscribe([&s](const engine::InputFrame& frame) { s.recorder->OnEventsPolled(frame); });
-  }
 
   const fs::path content = FindContent(_options.contentDir);
   auto& audio = s.engine->GetOrAddService<engine::AudioService>();
@@ -318,6 +314,16 @@ bool App::Start() {
       return false;
     }
     s.playLevel = path.value();
+    if (s.replay && !s.replay->level.empty() && s.replay->level != s.playLevel) {
+      engine::Log::Error("Replay: " + _options.replay + ": recorded on " + s.replay->level + ", not " + s.playLevel);
+      return false;
+    }
+  }
+  if (!_options.record.empty()) {
+    // No frame has run yet: the recording starts with the run's first input.
+    s.recorder =
+        std::make_unique<ReplayRecorder>(engine::Application::version(), settings.randomSeed, _options.scene, s.playLevel);
+    input.onEventsPolled.Subscribe([&s](const engine::InputFrame& frame) { s.recorder->OnEventsPolled(frame); });
   }
 
   auto list = engine::SceneList::Load(*s.database);
@@ -578,6 +584,8 @@ bool App::LoadRecordedReplay() {
   }
   if (replay->seed != 0) _options.seed = replay->seed;
   if (_options.scene.empty()) _options.scene = replay->scene;
+  // A run of one level plays that level again; a different --play-level is refused at start-up.
+  if (_options.playLevel.empty()) _options.playLevel = replay->level;
   s.replay = std::make_shared<const Replay>(std::move(*replay));
   return true;
 }
