@@ -138,6 +138,19 @@ bool PhysicsScene::Valid(uint32_t slot, uint32_t serial) const {
 
 // ---- Registration -------------------------------------------------------------------------
 
+void PhysicsScene::Reset(ProxyData& d) {
+  // A slot is reused by the next collider registered: its receiver lists keep their capacity,
+  // so colliders made during play (pick-ups, effects) deliver their first events without
+  // allocating.
+  std::vector<Ref<Behaviour>> own = std::move(d.own.behaviours);
+  std::vector<Ref<Behaviour>> ofBody = std::move(d.ofBody.behaviours);
+  own.clear();
+  ofBody.clear();
+  d = ProxyData{};
+  d.own.behaviours = std::move(own);
+  d.ofBody.behaviours = std::move(ofBody);
+}
+
 void PhysicsScene::Register(Collider& collider) {
   if (collider._proxy != Collider::kNoProxy) return;
   uint32_t slot;
@@ -151,12 +164,14 @@ void PhysicsScene::Register(Collider& collider) {
   }
   collider._proxy = slot;
   ProxyData& d = _data[slot];
-  d = ProxyData{};
+  Reset(d);
   d.collider = &collider;
   d.object = &collider.gameObject();
   d.serial = ++_serial == 0 ? ++_serial : _serial;
   d.instanceId = collider.GetInstanceID();
   d.transform = &collider.transform();
+  // Filled now, at load, rather than at the first contact in play.
+  d.own.Refresh(*d.object);
   Proxy& p = _proxies[slot];
   p.flags = static_cast<uint8_t>(kAlive | (collider.isTrigger() ? kTrigger : 0));
   p.stamp = 0;
@@ -175,7 +190,7 @@ void PhysicsScene::Unregister(Collider& collider) {
   Unwatch(slot);
   _broad.Remove(slot);
   _proxies[slot].flags = 0;
-  _data[slot] = ProxyData{};
+  Reset(_data[slot]);
   _freeSlots.push_back(slot);
   collider._proxy = Collider::kNoProxy;
 }
@@ -469,6 +484,7 @@ void PhysicsScene::Receivers::Refresh(const GameObject& object) {
   if (object.componentsVersion() == version) return;
   version = object.componentsVersion();
   behaviours.clear();
+  behaviours.reserve(object.components().size());
   for (const auto& c : object.components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
   }

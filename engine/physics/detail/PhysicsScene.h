@@ -145,6 +145,7 @@ class PhysicsScene {
   void DiffPairs();
   void Deliver();
   bool DeliverSide(EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other, uint32_t otherSerial);
+  static void Reset(ProxyData& d);
   void SendTo(bool ofBody, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
               uint32_t otherSerial);
   static void OnLayerChanged(GameObject& object);
