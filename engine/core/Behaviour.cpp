@@ -48,7 +48,7 @@ void Behaviour::StopAllCoroutines() {
   if (detail::EngineState* state = detail::TryCurrentState()) state->routines.StopAll(*this);
 }
 
-void Behaviour::ScheduleInvoke(const InvokeKey& key, InvokeCall call, float seconds, float repeat) {
+void Behaviour::ScheduleInvoke(const InvokeKey& key, InvokeThunk call, float seconds, float repeat) {
   if (IsDestroyPending()) return;
   if (repeat >= 0.0f && repeat <= 0.00001f) {
     Log::Error("Invoke repeat rate has to be larger than 0.00001", this);

@@ -63,7 +63,7 @@ class Behaviour : public Component {
     std::array<std::byte, sizeof(void (Behaviour::*)())> bytes{};
     bool operator==(const InvokeKey& o) const { return *type == *o.type && bytes == o.bytes; }
   };
-  using InvokeCall = void (*)(Behaviour&, const InvokeKey&);
+  using InvokeThunk = void (*)(Behaviour& self, const InvokeKey& key);
 
  protected:
   Behaviour() = default;
@@ -99,15 +99,15 @@ class Behaviour : public Component {
     std::memcpy(key.bytes.data(), &method, sizeof(method));
     return key;
   }
-  // Calls the member that `key` names. A plain function, not a bound closure: a member pointer
-  // and an object do not fit a std::function's inline storage, so every Invoke would allocate.
+  // Calls the member that `key` names: the key already holds the member pointer, so a
+  // scheduled call needs no closure (and scheduling or repeating one allocates nothing).
   template <class T>
   static void CallMethod(Behaviour& self, const InvokeKey& key) {
-    void (T::*method)();
+    void (T::*method)() = nullptr;
     std::memcpy(&method, key.bytes.data(), sizeof(method));
     (static_cast<T&>(self).*method)();
   }
-  void ScheduleInvoke(const InvokeKey& key, InvokeCall call, float seconds, float repeat);
+  void ScheduleInvoke(const InvokeKey& key, InvokeThunk call, float seconds, float repeat);
   void CancelInvokeKey(const InvokeKey& key);
   bool IsInvokingKey(const InvokeKey& key) const;
 

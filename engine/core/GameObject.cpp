@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/ScratchVectors.h"
 
 namespace engine {
 
@@ -79,40 +78,12 @@ void GameObject::CollectActivityChanges(GameObject& object, bool parentActive, s
   for (size_t i = 0; i < t.childCount(); ++i) CollectActivityChanges(t.GetChild(i).gameObject(), now, changed);
 }
 
-namespace {
-// Lists of changed objects kept between calls, one per nesting level (an OnEnable may switch
-// other objects), so pooled objects going on and off every frame do not allocate. A deque keeps
-// each level's list in place while deeper levels are added.
-struct ActivityScratch {
-  std::deque<std::vector<Ref<GameObject>>> levels;
-  size_t depth = 0;
-};
-thread_local ActivityScratch t_activityScratch;
-
-class ScratchLevel {
- public:
-  ScratchLevel() {
-    ActivityScratch& s = t_activityScratch;
-    if (s.levels.size() == s.depth) s.levels.emplace_back();
-    _list = &s.levels[s.depth++];
-  }
-  ~ScratchLevel() {
-    _list->clear();
-    --t_activityScratch.depth;
-  }
-  ScratchLevel(const ScratchLevel&) = delete;
-  ScratchLevel& operator=(const ScratchLevel&) = delete;
-  std::vector<Ref<GameObject>>& list() { return *_list; }
-
- private:
-  std::vector<Ref<GameObject>>* _list;
-};
-}  // namespace
-
 void GameObject::RefreshHierarchyActivity() {
   const bool parentActive = _transform->parent() == nullptr || _transform->parent()->gameObject()._activeInHierarchy;
-  ScratchLevel scratch;
-  std::vector<Ref<GameObject>>& changed = scratch.list();
+  // Activation callbacks may change activity again, which nests another pass.
+  thread_local detail::ScratchVectors<Ref<GameObject>> scratch;
+  auto lease = scratch.Take();
+  std::vector<Ref<GameObject>>& changed = *lease;
   // Every flag of the subtree changes first, so callbacks see a consistent hierarchy.
   CollectActivityChanges(*this, parentActive, changed);
   for (const Ref<GameObject>& ref : changed) {
