@@ -553,3 +553,33 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
   EXPECT_NE(save.find("\"score\":250"), std::string::npos) << "the money paid the price once\n" << save;
   EXPECT_NE(save.find("\"upgrade_income\""), std::string::npos) << save;
 }
+
+// The gift in the HUD: its button (a layout binding) opens the claim popup over the standing
+// game and goes away; the rewarded claim plays the test ad and pays the gift into the save.
+TEST_F(KelvorRunnerWindow, TheGiftButtonOpensTheClaimPopupWhoseAdPaysTheGift) {
+  WindowedGame game(data, "--ads always-fill");
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
+  std::this_thread::sleep_for(1500ms);
+  // Positions in the canvas's 1080 x 1920 layout; the window is half that.
+  auto click = [&](int x, int y) {
+    return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
+                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
+  };
+  ASSERT_TRUE(click(120, 400));  // the gift button under the shop button
+  ASSERT_TRUE(game.WaitForOutput("PopupManager: PopupClaim opened")) << game.output();
+  EXPECT_TRUE(game.WaitForOutput(R"(PopupManager: the game stands still behind the popup \(time scale 0\))"));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(click(540, 1310));  // its rewarded claim button
+  ASSERT_TRUE(game.WaitForOutput("AdsManager: a full-screen ad opened")) << game.output();
+  std::this_thread::sleep_for(6s);
+  ASSERT_TRUE(click(540, 1660));  // the test ad's close button
+  ASSERT_TRUE(game.WaitForOutput("PopupManager: PopupClaim closed")) << game.output();
+  ASSERT_TRUE(game.WaitForOutput(R"(PopupManager: the game goes on \(time scale 1\))")) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+
+  const std::string save = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_NE(save.find("\"score\":300"), std::string::npos) << "the gift was paid once\n" << save;
+}
