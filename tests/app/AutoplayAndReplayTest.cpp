@@ -197,6 +197,9 @@ TEST_F(AutoplayAndReplay, AReplayOfAnotherVersionOrWithGarbageIsRefusedAndTouche
       {"step", head + R"("steps": [[-1, 10]], "events": []})", "/steps/0/0: expected a time step above 0"},
       {"json", head + "\"steps\": [", "line"},
       {"seed", head + steps + R"("events": []})", "recorded with --seed 3, not 4"},
+      {"emptyLevel", head + R"("level": "", )" + steps + R"("events": []})", "/level: expected a level file"},
+      {"missingLevel", head + R"("level": "levels/missing.json", )" + steps + R"("events": []})",
+       "/level: levels/missing.json"},
   };
   for (const Case& c : cases) {
     const fs::path file = data / (std::string(c.name) + ".json");
