@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -288,6 +289,12 @@ TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheH
                                 content);
     ASSERT_EQ(run.status, 0) << run.output;
     hashes[i] = RunHash(run.output);
+    // The level score told is the one the win panel shows and the spin multiplies.
+    std::smatch told, spun;
+    ASSERT_TRUE(std::regex_search(run.output, told, std::regex(R"(level 1: win, .*, score ([0-9]+))"))) << run.output;
+    ASSERT_TRUE(std::regex_search(run.output, spun, std::regex(R"(the spin grants [0-9]+ \(level score ([0-9]+) x)")))
+        << run.output;
+    EXPECT_EQ(told[1], spun[1].str());
   }
   EXPECT_EQ(hashes[0], hashes[1]);
   EXPECT_NE(hashes[0], hashes[2]);
