@@ -31,12 +31,14 @@ class Broadphase {
   float cellSize() const { return _cellSize; }
 
   // `layers` is the collider's layer as a bit (LayerBit).
-  void Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers);
+  void Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers, bool trigger);
   void Remove(uint32_t slot);
   // The slot's box changed, or whether it may settle (it has no body) changed.
   void Update(uint32_t slot, const Aabb& box, bool settles);
   // The collider's object moved to another layer.
   void SetLayers(uint32_t slot, uint32_t layers);
+  // The collider became a trigger or stopped being one.
+  void SetTrigger(uint32_t slot, bool trigger);
   static uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
   // How many entries sit on a layer outside 0..31 (no layer bit).
   size_t unlayered() const { return _unlayered; }
@@ -54,15 +56,21 @@ class Broadphase {
   };
   // Puts into `out` (emptied first) every entry whose box meets `q` (touching counts) and, in
   // the second form, whose layer is one of `layers`. A slot covering several of the query's
-  // cells comes once per cell: callers stamp what they test.
-  void Gather(const Aabb& q, std::vector<Candidate>& out) const { Gather(q, 0u, ~0u, out); }
-  void Gather(const Aabb& q, uint32_t layers, std::vector<Candidate>& out) const { Gather(q, layers, 0u, out); }
+  // cells comes once per cell: callers stamp what they test. With `triggersOnly`, entries that
+  // are not triggers may be left out (those filed among triggers still come).
+  void Gather(const Aabb& q, std::vector<Candidate>& out, bool triggersOnly = false) const {
+    Gather(q, 0u, ~0u, triggersOnly, out);
+  }
+  void Gather(const Aabb& q, uint32_t layers, std::vector<Candidate>& out, bool triggersOnly = false) const {
+    Gather(q, layers, 0u, triggersOnly, out);
+  }
 
  private:
   struct Entry {
     Aabb box;
     uint32_t slot;
     uint32_t layers;
+    bool trigger;
   };
   // Four entries, a field of all four side by side, so that one instruction tests it for all
   // of them; the x/z extent as min x, min z, -max x, -max z, so that every test is a "less or
@@ -163,6 +171,7 @@ class Broadphase {
     int32_t rowLo = 0;
     int32_t rowHi = -1;
     uint32_t layers = 0;  // every layer of the entries in cells (or more, after blanking)
+    bool triggers = false;  // any trigger among them (or once was, after blanking)
 
     void Build(const Frame& frame, const std::vector<Entry>& items, std::vector<int32_t>& ranges,
                std::vector<uint32_t>& cursor);
@@ -176,11 +185,12 @@ class Broadphase {
     Aabb box;
     Aabb settledBox;  // the box it was filed under in the settled layer
     uint32_t layers = 0;
+    bool trigger = false;
     int64_t lastMoved = 0;
     uint32_t movingIndex = 0;
   };
 
-  void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, std::vector<Candidate>& out) const;
+  void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, bool triggersOnly, std::vector<Candidate>& out) const;
   void GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
                    std::vector<Candidate>& out) const;
   void Unsettle(uint32_t slot);
