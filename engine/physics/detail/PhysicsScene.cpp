@@ -117,8 +117,8 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   _broad.Reset(_settings.cellSize);
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
     if (_proxies[slot].flags & kAlive) {
-      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, Broadphase::LayerBit(_data[slot].object->layer()),
-                 (_proxies[slot].flags & kTrigger) != 0);
+      const uint32_t layers = Broadphase::LayerBit(_data[slot].object->layer());
+      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, (_proxies[slot].flags & kTrigger) != 0);
     }
   }
 }
@@ -579,7 +579,8 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   if (s.skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
   CastHit hit;
   if (!detail::Cast(_data[slot].shape, q.origin, q.dir, q.radius, s.best, hit)) return;
-  if (s.found && (hit.distance > s.best || (hit.distance == s.best && _data[slot].instanceId > _data[s.slot].instanceId))) {
+  if (s.found &&
+      (hit.distance > s.best || (hit.distance == s.best && _data[slot].instanceId > _data[s.slot].instanceId))) {
     return;
   }
   s.found = true;
