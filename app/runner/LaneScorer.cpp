@@ -38,8 +38,19 @@ using KelvorCore::Scripts::Singleton;
 
 // How far ahead of the column's front the bot looks, world units (about two seconds of running).
 constexpr float kLookAhead = 25.0f;
-// Half the width a carried tray sweeps, with a little room to spare.
+// Half the width a carried tray sweeps at its smallest, and the room the bot keeps beside its
+// trays (a tray grows with its value: the column is as wide as its widest tray).
 constexpr float kTrayHalfWidth = 0.9f;
+constexpr float kRoom = 0.1f;
+// Half the runner's depth: an obstacle that strikes the runner stuns it, and the column is
+// pushed back into the obstacle.
+constexpr float kBodyHalfDepth = 0.6f;
+// How far ahead of the column's front a danger can still be steered round by a later lane
+// change; one further ahead only ends the play of the lane, at a small cost.
+constexpr float kDodge = 8.0f;
+constexpr float kDetour = 5.0f;
+// A lane that drops the column into a gap (times how near the gap is).
+constexpr float kBlocked = -1e6f;
 // What a loss costs: more than any value a level holds, so only a lane without one wins.
 constexpr float kLoss = 1000.0f;
 // A carried tray counts half of the main tray's value: it pays money at the finish line, while
@@ -48,8 +59,8 @@ constexpr float kCarriedShare = 0.5f;
 // The value the bot expects the next tray to bring to an operator waiting on the main tray.
 constexpr int64_t kExpectedTray = 3;
 
-bool Overlaps(const engine::Bounds& b, float lane, float zFrom, float zTo) {
-  return b.max().z > zFrom && b.min().z < zTo && b.max().x > lane - kTrayHalfWidth && b.min().x < lane + kTrayHalfWidth;
+bool Overlaps(const engine::Bounds& b, float lane, float halfWidth, float zFrom, float zTo) {
+  return b.max().z > zFrom && b.min().z < zTo && b.max().x > lane - halfWidth && b.min().x < lane + halfWidth;
 }
 
 engine::Bounds BoundsOf(const engine::Component& c) {
@@ -218,7 +229,7 @@ void LaneScorer::Read() {
 }
 
 // Lane scoring. The column is played forward along the lane through every piece of the track
-// from the runner to kLookAhead past the column's front, in track order, as the game would:
+// from the main tray to kLookAhead past the column's front, in track order, as the game would:
 //  - a loose tray joins the column (or completes the operator waiting on the main tray);
 //  - an operator combines the main tray with the tray behind it, or waits for the next one;
 //  - a collect door folds the carried trays into the main tray (adding or taking away), and it
@@ -229,10 +240,12 @@ void LaneScorer::Read() {
 //  - past the fold section's entrance the runner is recentred, so what follows counts in the
 //    middle lane whichever lane was chosen;
 //  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (runner to front, plus a little) rules the lane out, one further
-//    ahead costs 200; an obstacle (all the ground a moving one sweeps) or an enemy that beats the
-//    main tray costs kLoss; these weigh 1 / (1 + distance / 10), so the nearest danger counts
-//    most, and end the play of that lane.
+//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
+//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
+//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
+//    counts most, when it is nearer than kDodge to the column's front. Any of these further
+//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
+//    with a later look, and what lies past it does not count for this lane.
 // The score is what the column is then worth: the main tray's value, half of each carried tray,
 // the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
 // equal lanes do not make the runner wander. The colour gate and the separator change no value.
@@ -243,15 +256,24 @@ bool LaneScorer::Moves(Kind kind) {
 // What the column can meet from now on: each piece with where it stands now, in track order.
 LaneScorer::View LaneScorer::Look() const {
   View view;
+  view.halfWidth = kTrayHalfWidth;
   const Player* player = Singleton::Get<Player>();
   if (player == nullptr || player->PlayerHolder() == nullptr) return view;
   view.current = player->transform().localPosition().x;
   view.runnerZ = player->PlayerHolder()->transform().position().z;
   view.frontZ = view.runnerZ + 2.0f;
+  // Only the trays fall or are struck, so the column's back is the main tray's back edge.
+  float back = std::numeric_limits<float>::max();
   for (const auto& ref : player->CollectedCollectableStacksList) {
-    if (const CollectableStack* t = ref.get()) view.frontZ = std::max(view.frontZ, t->transform().position().z);
+    if (const CollectableStack* t = ref.get()) {
+      view.frontZ = std::max(view.frontZ, t->transform().position().z);
+      const engine::Bounds b = BoundsOf(*t);
+      back = std::min(back, b.min().z - kRoom);
+      view.halfWidth = std::max(view.halfWidth, b.extents.x + kRoom);
+    }
   }
-  const float start = view.runnerZ - 1.0f;
+  view.backZ = back < std::numeric_limits<float>::max() ? back : view.runnerZ;
+  const float start = std::min(view.backZ, view.runnerZ - kBodyHalfDepth);
   const float end = view.frontZ + kLookAhead;
   for (const Piece& piece : _pieces) {
     const engine::Component* live = piece.ref.get();
@@ -268,7 +290,7 @@ LaneScorer::View LaneScorer::Look() const {
 }
 
 // Lane scoring. The column is played forward along the lane through every piece of the track
-// from the runner to kLookAhead past the column's front, in track order, as the game would:
+// from the main tray to kLookAhead past the column's front, in track order, as the game would:
 //  - a loose tray joins the column (or completes the operator waiting on the main tray);
 //  - an operator combines the main tray with the tray behind it, or waits for the next one;
 //  - a collect door folds the carried trays into the main tray (adding or taking away), and it
@@ -279,10 +301,12 @@ LaneScorer::View LaneScorer::Look() const {
 //  - past the fold section's entrance the runner is recentred, so what follows counts in the
 //    middle lane whichever lane was chosen;
 //  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (runner to front, plus a little) rules the lane out, one further
-//    ahead costs 200; an obstacle (all the ground a moving one sweeps) or an enemy that beats the
-//    main tray costs kLoss; these weigh 1 / (1 + distance / 10), so the nearest danger counts
-//    most, and end the play of that lane.
+//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
+//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
+//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
+//    counts most, when it is nearer than kDodge to the column's front. Any of these further
+//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
+//    with a later look, and what lies past it does not count for this lane.
 // The score is what the column is then worth: the main tray's value, half of each carried tray,
 // the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
 // equal lanes do not make the runner wander. The colour gate and the separator change no value.
@@ -300,10 +324,13 @@ float LaneScorer::Score(float lane, const View& view) const {
     }
   }
   column.waiting = OpOf(player->LastOperator().get());
-  const float start = view.runnerZ - 1.0f;
+  const float start = view.backZ;
+  const float bodyStart = std::min(view.backZ, view.runnerZ - kBodyHalfDepth);
   const float end = view.frontZ + kLookAhead;
   const float frontZ = view.frontZ;
   const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
+  // What a danger in the lane costs: a loss when it is too near to steer round, else a detour.
+  const auto danger = [&](float z) { return z - frontZ < kDodge ? kLoss * weight(z) : kDetour; };
 
   float penalty = 0.05f * std::abs(lane - view.current);
   float foldZ = std::numeric_limits<float>::max();
@@ -311,20 +338,22 @@ float LaneScorer::Score(float lane, const View& view) const {
     const Piece& piece = *seen.piece;
     const float nearZ = seen.bounds.min().z;
     const float at = nearZ > foldZ ? 0.0f : lane;
-    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, start, end)) continue;
+    // Obstacles strike the runner too; the rest meets the trays only.
+    const float from = piece.kind == Kind::Obstacle ? bodyStart : start;
+    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, view.halfWidth, from, end)) continue;
     switch (piece.kind) {
       case Kind::Hole:
-        if (Overlaps(seen.bounds, at, start, frontZ + 6.0f)) return -1e9f;
-        penalty += 200.0f * weight(nearZ);
-        break;
+        // Ruled out; when every lane is, the one whose gap is furthest away is the least bad.
+        if (Overlaps(seen.bounds, at, view.halfWidth, start, frontZ + 6.0f)) return kBlocked * weight(nearZ);
+        return column.Worth() - penalty - kDetour;
       case Kind::Obstacle: {
         const auto* obstacle = static_cast<const SolidObstacle*>(seen.live);
         if (!obstacle->CanHit() || obstacle->IsDisabled()) break;
-        return column.Worth() - penalty - kLoss * weight(nearZ);
+        return column.Worth() - penalty - danger(nearZ);
       }
       case Kind::Enemy:
         if (!column.Fight(static_cast<const EnemyCollectable*>(seen.live)->value)) {
-          return column.Worth() - penalty - kLoss * weight(nearZ);
+          return column.Worth() - penalty - danger(nearZ);
         }
         break;
       case Kind::Tray: {
@@ -392,22 +421,25 @@ float LaneScorer::BestLane() const {
   return best;
 }
 
-LaneScorer::Hazard LaneScorer::HazardAt(engine::Vector3 p) const {
+LaneScorer::Hazard LaneScorer::HazardAt(const engine::Bounds& tray) const {
+  // A little room around the tray: the last look comes a physics step before the touch.
+  const auto touches = [&tray](const engine::Bounds& b, float room) {
+    return b.max().x > tray.min().x - room && b.min().x < tray.max().x + room && b.max().z > tray.min().z - room &&
+           b.min().z < tray.max().z + room;
+  };
   Hazard near = Hazard::None;
   for (const Piece& piece : _pieces) {
     const engine::Component* live = piece.ref.get();
-    if (live == nullptr) continue;
+    if (live == nullptr || !live->gameObject().activeInHierarchy()) continue;
     switch (piece.kind) {
       case Kind::Hole:
-        if (near == Hazard::None && Overlaps(piece.bounds, p.x, p.z - 1.5f, p.z + 1.5f)) near = Hazard::Hole;
+        if (near == Hazard::None && touches(piece.bounds, 0.5f)) near = Hazard::Hole;
         break;
       case Kind::Obstacle:
-        if (near != Hazard::Enemy && Overlaps(BoundsOf(*live), p.x, p.z - 1.5f, p.z + 1.5f)) near = Hazard::Obstacle;
+        if (near != Hazard::Enemy && touches(BoundsOf(*live), 1.0f)) near = Hazard::Obstacle;
         break;
       case Kind::Enemy:
-        if (live->gameObject().activeInHierarchy() && Overlaps(BoundsOf(*live), p.x, p.z - 2.0f, p.z + 2.0f)) {
-          near = Hazard::Enemy;
-        }
+        if (touches(BoundsOf(*live), 1.0f)) near = Hazard::Enemy;
         break;
       default: break;
     }
