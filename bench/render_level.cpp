@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/AudioService.h"
@@ -49,7 +50,12 @@ using engine::Vector3;
 using namespace engine::render;
 using KelvorCore::Scripts::Singleton;
 
-constexpr int kLapFrames = 240;
+// Frames the runner takes to cross the level: 240, or KV_BENCH_LAP_FRAMES (fewer for a profiler's
+// shorter run, which then samples the same views more sparsely).
+int LapFrames() {
+  const char* frames = std::getenv("KV_BENCH_LAP_FRAMES");
+  return std::max(1, frames != nullptr ? std::atoi(frames) : 240);
+}
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -176,9 +182,10 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
     // Every run draws whole laps, so each run (and each renderer) is measured on the same frames
     // however fast it goes.
     const Vector3 start = runnerTransform.position();
+    const int lapFrames = LapFrames();
     int frame = 0;
     auto step = [&] {
-      const float along = length * static_cast<float>(frame % kLapFrames) / static_cast<float>(kLapFrames);
+      const float along = length * static_cast<float>(frame % lapFrames) / static_cast<float>(lapFrames);
       ++frame;
       const Vector3 runner = start + Vector3{0, 0, along};
       runnerTransform.SetPosition(runner);
@@ -189,7 +196,7 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
     };
     // A lap first: every glyph rendered into the atlas, buffers sized. The frame kept below is
     // then the one just past the start.
-    for (int i = 0; i < kLapFrames + 10; ++i) step();
+    for (int i = 0; i < lapFrames + 10; ++i) step();
     render.Finish();
     // KV_BENCH_FRAME_DIR=DIR keeps the warmed-up frame as DIR/level_WxH.png, to check that a
     // faster renderer still draws the same picture.
@@ -197,8 +204,8 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
       render.Screenshot(std::string(dir) + "/level_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
     }
     // Frames overlap as in the game loop: each frame is flushed to the rasterizer threads at the
-    // end of OnRender, and the CPU prepares the next one meanwhile (the driver keeps at most a
-    // couple in flight, so the loop runs at the rasterizer's pace).
+    // end of OnRender, and the CPU prepares the next one meanwhile, up to the next frame's first
+    // GL call, which waits for the rasterizer to finish (llvmpipe keeps one frame in flight).
     int drawCalls = 0;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -222,19 +229,20 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
   engine::DataFolder::ResetForTests();
   std::filesystem::remove_all(data);
 }
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, 540x960, 540, 960)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2 * kLapFrames);
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, 1080x1920, 1080, 1920)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2 * kLapFrames);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "2", 0);
+  // Two laps, after one to warm up.
+  const int frames = 2 * LapFrames();
+  for (const auto& [name, width, height] : {std::tuple{"BM_RenderLevelFrame/540x960", 540, 960},
+                                            std::tuple{"BM_RenderLevelFrame/1080x1920", 1080, 1920}}) {
+    benchmark::RegisterBenchmark(name, BM_RenderLevelFrame, width, height)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(frames);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
