@@ -1,9 +1,10 @@
 // One complete operator merge inside the engine frame: an add operator is picked up by the main
 // tray, jumps onto it, closes the gap to the tray behind and finishes the operation, the tray
 // behind retired and the operator destroyed. Reported per frame of the merge (1/50 s steps).
-// Target: under 30 µs per frame. Allocations (counted with a replaced operator new, after a few
-// warm-up merges) are reported per merge, per frame, and as the number of frames that allocated:
-// the frames that start tweens (pick-up, landing, finish) allocate their callbacks.
+// Targets: under 30 µs per frame, and no heap allocation once warm. Allocations (counted with a
+// replaced operator new, after a few warm-up merges) are reported per merge, per frame, and as
+// the number of frames that allocated: all three read 0 (tween callbacks and scheduled calls keep
+// their captures inline, event lists and engine passes reuse their buffers).
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"

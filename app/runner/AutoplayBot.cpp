@@ -6,28 +6,24 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/input/InputService.h"
-#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
-#include "engine/render/RenderService.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/ScoreManager.h"
 #include "game/frame/Singleton.h"
-#include "game/monetization/GameLauncher.h"
-#include "game/hazards/CutRoad.h"
+#include "game/hazards/FinishLine.h"
 #include "game/input/HorizontalSwerveInputController.h"
-#include "engine/physics/Collider.h"
+#include "game/monetization/GameLauncher.h"
 #include "game/runner/CollectableStack.h"
 #include "game/runner/Player.h"
-#include "game/runner/PlayerHolder.h"
-#include "game/hazards/FinishLine.h"
-#include "game/hazards/SolidObstacle.h"
-#include "game/hazards/EnemyCollectable.h"
 
 namespace kelvor::app {
 namespace {
@@ -48,9 +44,12 @@ constexpr const char* kNextButton = "Game/UI/WinPanel/Panel/NextButton";
 constexpr const char* kRestartButton = "Game/UI/GameOverPanel/Panel/RestartButton";
 constexpr const char* kSpinButton = "Game/UI/WinPanel/Panel/Spin/ClaimButton";
 constexpr const char* kReviveButton = "Game/UI/GameOverPanel/Panel/ReviveButton";
-// Runner x of the lanes the bot steers between, and how often it picks one.
-constexpr float kLanes[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
-constexpr float kLaneSeconds = 0.25f;
+// Seconds between two looks at the track: a reaction time, drawn anew for each look.
+constexpr float kReactionMin = 0.18f;
+constexpr float kReactionMax = 0.32f;
+// How long a hazard seen touching the main tray stays the cause of a loss that follows: the
+// run ends a moment after the touch (a tray falls through a gap before it is gone).
+constexpr float kCauseSeconds = 1.5f;
 // How far the finger goes in one frame, pixels, and the margin it keeps from the screen's edge.
 constexpr float kFingerStep = 20.0f;
 constexpr float kFingerMargin = 40.0f;
@@ -58,25 +57,7 @@ constexpr float kFingerMargin = 40.0f;
 constexpr float kFingerHeight = 0.35f;
 
 using Game::Scripts::InGame::CollectableStack;
-using Game::Scripts::InGame::CutRoad;
 using Game::Scripts::InGame::Player;
-using Game::Scripts::InGame::SolidObstacle;
-using Game::Scripts::InGame::EnemyCollectable;
-
-// How far ahead of the column's front the bot looks, world units (about two seconds of running).
-constexpr float kLookAhead = 25.0f;
-// Half the width a carried tray sweeps, with a little room to spare.
-constexpr float kTrayHalfWidth = 0.9f;
-
-bool Overlaps(const engine::Bounds& b, float lane, float zFrom, float zTo) {
-  return b.max().z > zFrom && b.min().z < zTo && b.max().x > lane - kTrayHalfWidth && b.min().x < lane + kTrayHalfWidth;
-}
-
-engine::Bounds BoundsOf(const engine::Component& c) {
-  if (const auto* collider = c.GetComponent<engine::Collider>()) return collider->bounds();
-  const engine::Vector3 p = c.transform().position();
-  return engine::Bounds(p, engine::Vector3(1.0f, 1.0f, 1.0f));
-}
 
 engine::GameObject* FindInScenes(std::string_view path) {
   const size_t slash = path.find('/');
@@ -153,18 +134,19 @@ void AutoplayBot::Step() {
     _revived = false;
     _spun = false;
     _started = false;
-    ReadTrack();
+    _track.Read();
   }
   const bool playing = DebugLevelResult::CanFinish();
   if (playing && !_started) {
     // The run's clock starts with the first touch; a revive goes on with the same run.
     _started = true;
     // Read again: a level swapped in before the first touch leaves the old one until frame end.
-    ReadTrack();
+    _track.Read();
     _levelStartFrame = engine::Time::frameCount();
     _levelStartTime = engine::Time::time();
-    _moneyAtStart = game->GetActiveSaveData().score;
+    _moneyAtStart = Money();
     _current = LevelReport{};
+    _lastHazard = Cause::None;
   }
   if (_started) Observe();
 
@@ -232,32 +214,30 @@ void AutoplayBot::Step() {
   if (!engine::ui::UIHitTest::IsPointerOverUI(engine::Vector2{x, y})) Tap(x, y);
 }
 
-void AutoplayBot::Report(bool won, bool final) {
+// The money the player holds now. The save's copy is only brought up to date when the game is
+// saved, after the result panel: the score manager holds the live count.
+int32_t AutoplayBot::Money() {
+  if (const auto* score = Singleton::Get<KelvorCore::Scripts::ScoreManager>()) return score->GameScore();
   GameManager* game = Singleton::Get<GameManager>();
+  return game != nullptr ? game->GetActiveSaveData().score : 0;
+}
+
+void AutoplayBot::Report(bool won, bool final) {
   // A revived run ends a second time as the same level.
   if (!_revived) ++_finished;
   _current.number = _finished;
   _current.won = won;
   _current.revived = _revived;
   _current.final = final;
-  if (won) _current.cause = Cause::None;
-  else if (_current.cause == Cause::None) _current.cause = Cause::Other;
-  _current.money = game != nullptr ? game->GetActiveSaveData().score : 0;
+  _current.cause = Cause::None;
+  if (!won) {
+    _current.cause = _lastHazard != Cause::None ? _lastHazard : Cause::Other;
+  }
+  _current.money = Money();
   _current.moneyEarned = _current.money - _moneyAtStart;
   _current.frames = engine::Time::frameCount() - _levelStartFrame;
   _current.seconds = engine::Time::time() - _levelStartTime;
   _sink(_current);
-}
-
-// Gaps stay where the level put them and obstacles are few: both are looked up once per level
-// (a scene search each frame would cost more than the game's own frame).
-void AutoplayBot::ReadTrack() {
-  _holes.clear();
-  _obstacles.clear();
-  for (const CutRoad* gap : engine::FindObjectsOfType<CutRoad>()) _holes.push_back(BoundsOf(*gap));
-  for (SolidObstacle* obstacle : engine::FindObjectsOfType<SolidObstacle>()) _obstacles.emplace_back(obstacle);
-  _enemies.clear();
-  for (EnemyCollectable* enemy : engine::FindObjectsOfType<EnemyCollectable>()) _enemies.emplace_back(enemy);
 }
 
 void AutoplayBot::Observe() {
@@ -265,100 +245,47 @@ void AutoplayBot::Observe() {
   if (player == nullptr) return;
   _current.levelScore = player->CurrentScoreValue();
   const CollectableStack* main = player->MainCollectable.get();
-  if (player->FinishLine.get() != nullptr && !_current.valueAtFinishLine && main != nullptr) {
+  // The line tells the runner when the main tray crosses it, but not after a revive: the line's
+  // place counts as well.
+  if (!_current.valueAtFinishLine && main != nullptr &&
+      (player->FinishLine.get() != nullptr || main->transform().position().z >= _track.FinishZ())) {
     _current.valueAtFinishLine = main->TotalValue;
   }
   if (main == nullptr || !DebugLevelResult::CanFinish()) return;
-  // The cause of a loss is what was touching the main tray in the last frame it lived: a gap
-  // under it, else an obstacle across it.
+  // The cause of a loss is the last hazard seen touching the main tray shortly before the run
+  // ended: a gap under it, an obstacle across it or an enemy on it. Told at the result panel,
+  // which comes a second after the loss.
   const engine::Vector3 p = main->transform().position();
-  Cause near = Cause::None;
-  for (const engine::Bounds& gap : _holes) {
-    if (Overlaps(gap, p.x, p.z - 1.0f, p.z + 1.0f)) near = Cause::Hole;
+  const LaneScorer::Hazard hazard = _track.HazardAt(p);
+  if (hazard != LaneScorer::Hazard::None) {
+    _lastHazard = hazard == LaneScorer::Hazard::Hole       ? Cause::Hole
+                  : hazard == LaneScorer::Hazard::Obstacle ? Cause::Obstacle
+                                                           : Cause::Enemy;
+    _lastHazardTime = engine::Time::time();
+  } else if (engine::Time::time() - _lastHazardTime > kCauseSeconds) {
+    _lastHazard = Cause::None;
   }
-  for (const auto& ref : _obstacles) {
-    const SolidObstacle* obstacle = ref.get();
-    if (obstacle != nullptr && Overlaps(BoundsOf(*obstacle), p.x, p.z - 1.5f, p.z + 1.5f)) near = Cause::Obstacle;
-  }
-  for (const auto& ref : _enemies) {
-    const EnemyCollectable* enemy = ref.get();
-    if (enemy != nullptr && enemy->gameObject().activeInHierarchy() &&
-        Overlaps(BoundsOf(*enemy), p.x, p.z - 2.0f, p.z + 2.0f)) {
-      near = Cause::Enemy;
-    }
-  }
-  _current.cause = near;
 }
 
-// Lane scoring. For each lane the runner can hold, everything ahead of the column's front up to
-// kLookAhead is weighed by how soon it comes (weight 1 / (1 + distance / 10)):
-//  - a gap under any part of the column (runner to front, plus the look-ahead) rules the lane
-//    out: the trays over it fall, and the main tray with them ends the run;
-//  - an obstacle that can still hit costs 1000: it strikes the column's front off and the main
-//    tray with it;
-//  - an enemy weaker than the main tray gains its value, a stronger one costs 1000 like an
-//    obstacle;
-//  - a loose tray gains its value (a negative one costs it);
-//  - moving costs 0.05 a unit, so equal lanes do not make the runner wander.
 // The skill decides how often the best lane is taken instead of a random one.
 float AutoplayBot::ChooseLane() {
-  Player* player = Singleton::Get<Player>();
-  if (player == nullptr || player->PlayerHolder() == nullptr) return 0.0f;
-  const float current = player->transform().localPosition().x;
   std::uniform_real_distribution<float> coin(0.0f, 1.0f);
   if (_settings.skill < 1.0f && coin(_random) >= _settings.skill) {
-    std::uniform_int_distribution<size_t> pick(0, std::size(kLanes) - 1);
-    return kLanes[pick(_random)];
+    std::uniform_int_distribution<size_t> pick(0, std::size(LaneScorer::kLanes) - 1);
+    return LaneScorer::kLanes[pick(_random)];
   }
-  const float runnerZ = player->PlayerHolder()->transform().position().z;
-  float frontZ = runnerZ + 2.0f;
-  for (const auto& tray : player->CollectedCollectableStacksList) {
-    if (const CollectableStack* t = tray.get()) frontZ = std::max(frontZ, t->transform().position().z);
-  }
-  const std::vector<CollectableStack*> trays = engine::FindObjectsOfType<CollectableStack>();
-  const int32_t mainValue = player->MainCollectable.get() != nullptr ? player->MainCollectable->TotalValue : 0;
-  const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
-  float best = current;
-  float bestScore = -1e9f;
-  for (const float lane : kLanes) {
-    bool blocked = false;
-    for (const engine::Bounds& gap : _holes) blocked |= Overlaps(gap, lane, runnerZ - 1.0f, frontZ + 6.0f);
-    if (blocked) continue;
-    float score = -0.05f * std::abs(lane - current);
-    for (const auto& ref : _obstacles) {
-      const SolidObstacle* obstacle = ref.get();
-      if (obstacle == nullptr || !obstacle->CanHit() || obstacle->IsDisabled()) continue;
-      const engine::Bounds b = BoundsOf(*obstacle);
-      if (Overlaps(b, lane, runnerZ - 0.5f, frontZ + kLookAhead)) score -= 1000.0f * weight(b.min().z);
-    }
-    for (const auto& ref : _enemies) {
-      const EnemyCollectable* enemy = ref.get();
-      if (enemy == nullptr || !enemy->gameObject().activeInHierarchy()) continue;
-      const engine::Bounds b = BoundsOf(*enemy);
-      if (!Overlaps(b, lane, runnerZ - 0.5f, frontZ + kLookAhead)) continue;
-      // A weaker enemy joins the column with its value; a stronger one takes the main tray.
-      score += enemy->value < mainValue ? static_cast<float>(enemy->value) * weight(b.min().z)
-                                        : -1000.0f * weight(b.min().z);
-    }
-    for (const CollectableStack* tray : trays) {
-      if (!tray->CanHitPlayer || !tray->CanInteract) continue;
-      const engine::Vector3 p = tray->transform().position();
-      const float ahead = p.z - frontZ;
-      if (ahead < -1.0f || ahead > kLookAhead || std::abs(p.x - lane) > 1.2f) continue;
-      score += static_cast<float>(tray->TotalValue) * weight(p.z);
-    }
-    if (score > bestScore) {
-      bestScore = score;
-      best = lane;
-    }
-  }
-  return best;
+  return _track.BestLane();
 }
 
 void AutoplayBot::Steer(float dt) {
   Player* player = Singleton::Get<Player>();
   auto* swerve = player == nullptr ? nullptr : player->SwerveInputController();
   if (swerve == nullptr || swerve->MinDistanceToMove() <= 0.0f) return;
+  // The fold section takes steering away: a player lets go.
+  if (swerve->DisableInput()) {
+    Release();
+    return;
+  }
   auto& input = engine::Engine::Instance().GetOrAddService<engine::InputService>();
   const auto& render = engine::render::RenderService::Get();
   const float width = static_cast<float>(render.screenWidth());
@@ -373,7 +300,7 @@ void AutoplayBot::Steer(float dt) {
   _laneTimer -= dt;
   if (_laneTimer <= 0) {
     _lane = ChooseLane();
-    _laneTimer = kLaneSeconds;
+    _laneTimer = std::uniform_real_distribution<float>(kReactionMin, kReactionMax)(_random);
   }
   const float pixels = (_lane - player->transform().localPosition().x) / swerve->MinDistanceToMove();
   if (std::abs(pixels) < 2.0f) return;

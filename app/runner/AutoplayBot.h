@@ -1,11 +1,12 @@
 #pragma once
 // The headless player. It taps to start each level, then plays it as a finger would: it holds
 // finger 0 on the track and drags it sideways toward the lane it chose from what lies ahead
-// (trays, gaps, obstacles, enemies: see ChooseLane in the source for the weights). Its skill
-// mixes the best
-// lane with random lane changes (1: always the best, 0: always random), drawn from its own
-// generator seeded with the run's seed, so the game's shared random sequence is the same whether
-// the bot plays or a replay of its touches does. On the result panels it spins the wheel of a
+// (LaneScorer plays the column forward through trays, operators, doors, machines, gaps,
+// obstacles and enemies). Its skill mixes the best lane with random lane changes (1: always the
+// best, 0: always random). The run's seed drives the bot's own generator: the random lanes and,
+// at every skill, its reaction time between two looks at the track, so runs of one level differ
+// by seed even when every choice is the best one; the game's shared random sequence is the same
+// whether the bot plays or a replay of its touches does. On the result panels it spins the wheel of a
 // won level, revives a lost one once, and presses next or restart; or it ends each level with
 // the debug result when one was asked for. It reports every result.
 #include <cstdint>
@@ -19,12 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
-#include "engine/math/Bounds.h"
-
-namespace Game::Scripts::InGame {
-class SolidObstacle;
-class EnemyCollectable;
-}
+#include "app/runner/LaneScorer.h"
 
 namespace kelvor::app {
 
@@ -78,8 +74,8 @@ class AutoplayBot {
   float ChooseLane();
   // Watches the run for the report: the value at the finish line, what was near the main tray.
   void Observe();
-  void ReadTrack();
   void Report(bool won, bool final);
+  static int32_t Money();
 
   Settings _settings;
   Sink _sink;
@@ -93,9 +89,9 @@ class AutoplayBot {
   bool _revived = false;         // the current level was revived once
   bool _quitPending = false;     // the last level is reported; quit once it is left
   engine::Ref<engine::Object> _level;  // the level being played
-  std::vector<engine::Bounds> _holes;  // the level's gaps
-  std::vector<engine::Ref<Game::Scripts::InGame::SolidObstacle>> _obstacles;
-  std::vector<engine::Ref<Game::Scripts::InGame::EnemyCollectable>> _enemies;
+  LaneScorer _track;
+  Cause _lastHazard = Cause::None;  // the last hazard seen touching the main tray
+  float _lastHazardTime = -1e9f;
   int64_t _levelStartFrame = 0;
   float _levelStartTime = 0;
   int32_t _moneyAtStart = 0;

@@ -92,7 +92,7 @@ Replay::Event ParseEvent(const JsonValue& e, const std::string& path) {
 
 Replay Parse(const JsonValue& root) {
   if (!root.isObject()) throw Problem{"/", "expected a replay object (a file written by --record)"};
-  static constexpr std::string_view kFields[] = {"format", "version", "game", "seed", "scene", "steps", "events"};
+  static constexpr std::string_view kFields[] = {"format", "version", "game", "seed", "scene", "level", "steps", "events"};
   OnlyFields(root, kFields, "");
   if (String(root, "format", "") != kFormatName) throw Problem{"/format", "expected \"kelvor-replay\""};
   const JsonValue& version = Member(root, "version", "");
@@ -104,6 +104,11 @@ Replay Parse(const JsonValue& root) {
   replay.game = String(root, "game", "");
   replay.seed = static_cast<uint32_t>(Integer(root, "seed", "", 0, UINT32_MAX));
   replay.scene = String(root, "scene", "");
+  // Only a run of one level (--play-level) has it.
+  if (root.Find("level") != nullptr) {
+    replay.level = String(root, "level", "");
+    if (replay.level.empty()) throw Problem{"/level", "expected a level file (content-relative)"};
+  }
   const JsonValue& steps = Member(root, "steps", "");
   if (!steps.isArray()) throw Problem{"/steps", "expected an array of [time step, frames]"};
   for (size_t i = 0; i < steps.items().size(); ++i) {
@@ -169,6 +174,7 @@ std::string Replay::ToJson() const {
   root.Add("game", game);
   root.Add("seed", static_cast<int64_t>(seed));
   root.Add("scene", scene);
+  if (!level.empty()) root.Add("level", level);
   JsonValue stepList = JsonValue::MakeArray();
   for (const Step& s : steps) {
     JsonValue pair = JsonValue::MakeArray();
@@ -199,10 +205,11 @@ std::string Replay::ToJson() const {
   return engine::WriteJson(root);
 }
 
-ReplayRecorder::ReplayRecorder(std::string game, uint32_t seed, std::string scene) {
+ReplayRecorder::ReplayRecorder(std::string game, uint32_t seed, std::string scene, std::string level) {
   _replay.game = std::move(game);
   _replay.seed = seed;
   _replay.scene = std::move(scene);
+  _replay.level = std::move(level);
 }
 
 void ReplayRecorder::OnEventsPolled(const engine::InputFrame& frame) {

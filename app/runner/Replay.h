@@ -4,6 +4,7 @@
 // version, so that playing it back in a fresh data folder gives the same frames, the same values
 // and the same save bytes. The file is JSON:
 //   {"format": "kelvor-replay", "version": 1, "game": "0.1.0", "seed": 7, "scene": "",
+//    "level": "levels/level05.json",                 only for a run of one level (--play-level)
 //    "steps": [[0.0166667, 1200], [0.02, 3]],       time step and how many frames in a row
 //    "events": [{"frame": 30, "t": 0.5, "finger": 0, "phase": "began", "x": 540, "y": 600},
 //               {"frame": 90, "t": 1.5, "key": "F2", "phase": "down"},
@@ -38,6 +39,7 @@ class Replay {
   std::string game;  // the game's version that recorded it
   uint32_t seed = 0;
   std::string scene;
+  std::string level;  // the one level played over and over (content-relative), or empty
   std::vector<Step> steps;
   std::vector<Event> events;  // in frame order
 
@@ -51,7 +53,7 @@ class Replay {
 // Records what the input service received, frame by frame, and the time step of each frame.
 class ReplayRecorder {
  public:
-  ReplayRecorder(std::string game, uint32_t seed, std::string scene);
+  ReplayRecorder(std::string game, uint32_t seed, std::string scene, std::string level);
   // Call from the input service's onEventsPolled.
   void OnEventsPolled(const engine::InputFrame& frame);
   // Call once per frame with the frame's time step (after the tick).

@@ -48,14 +48,14 @@ void Behaviour::StopAllCoroutines() {
   if (detail::EngineState* state = detail::TryCurrentState()) state->routines.StopAll(*this);
 }
 
-void Behaviour::ScheduleInvoke(const InvokeKey& key, std::function<void()> call, float seconds, float repeat) {
+void Behaviour::ScheduleInvoke(const InvokeKey& key, InvokeThunk call, float seconds, float repeat) {
   if (IsDestroyPending()) return;
   if (repeat >= 0.0f && repeat <= 0.00001f) {
     Log::Error("Invoke repeat rate has to be larger than 0.00001", this);
     return;
   }
   detail::EngineState& state = detail::CurrentState();
-  state.invokes.push_back(detail::InvokeEntry{this, key, std::move(call), state.time + std::max(0.0f, seconds),
+  state.invokes.push_back(detail::InvokeEntry{this, key, call, state.time + std::max(0.0f, seconds),
                                               repeat, state.invokeSequence++});
   ++_invokeCount;
 }

@@ -40,11 +40,11 @@ class Behaviour : public Component {
   // seconds for InvokeRepeating). Cancelled when the behaviour is destroyed or by CancelInvoke.
   template <class T>
   void Invoke(void (T::*method)(), float seconds) {
-    ScheduleInvoke(MethodKey(method), BindMethod(method), seconds, -1.0f);
+    ScheduleInvoke(MethodKey(method), &CallMethod<T>, seconds, -1.0f);
   }
   template <class T>
   void InvokeRepeating(void (T::*method)(), float seconds, float repeatRate) {
-    ScheduleInvoke(MethodKey(method), BindMethod(method), seconds, repeatRate);
+    ScheduleInvoke(MethodKey(method), &CallMethod<T>, seconds, repeatRate);
   }
   template <class T>
   void CancelInvoke(void (T::*method)()) {
@@ -63,6 +63,7 @@ class Behaviour : public Component {
     std::array<std::byte, sizeof(void (Behaviour::*)())> bytes{};
     bool operator==(const InvokeKey& o) const { return *type == *o.type && bytes == o.bytes; }
   };
+  using InvokeThunk = void (*)(Behaviour& self, const InvokeKey& key);
 
  protected:
   Behaviour() = default;
@@ -98,12 +99,15 @@ class Behaviour : public Component {
     std::memcpy(key.bytes.data(), &method, sizeof(method));
     return key;
   }
+  // Calls the member that `key` names: the key already holds the member pointer, so a
+  // scheduled call needs no closure (and scheduling or repeating one allocates nothing).
   template <class T>
-  std::function<void()> BindMethod(void (T::*method)()) {
-    T* self = static_cast<T*>(this);
-    return [self, method] { (self->*method)(); };
+  static void CallMethod(Behaviour& self, const InvokeKey& key) {
+    void (T::*method)() = nullptr;
+    std::memcpy(&method, key.bytes.data(), sizeof(method));
+    (static_cast<T&>(self).*method)();
   }
-  void ScheduleInvoke(const InvokeKey& key, std::function<void()> call, float seconds, float repeat);
+  void ScheduleInvoke(const InvokeKey& key, InvokeThunk call, float seconds, float repeat);
   void CancelInvokeKey(const InvokeKey& key);
   bool IsInvokingKey(const InvokeKey& key) const;
 

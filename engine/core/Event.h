@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,10 @@ class Event {
       std::erase_if(list, [&](const Entry& e) { return e.id == s.id; });
     });
   }
-  void Clear() { _handlers.store(nullptr, std::memory_order_release); }
+  void Clear() {
+    std::lock_guard lock(_writeMutex);
+    _handlers.store(nullptr, std::memory_order_release);
+  }
 
   // Runs every handler in subscription order; does nothing when there is none.
   void Raise(Args... args) const {
@@ -71,18 +75,39 @@ class Event {
   };
   using List = std::vector<Entry>;
 
+  // Writers take turns; raises never wait for them. The list a change replaces is kept as the
+  // spare for the next change and refilled in place once no raise still reads it, so a
+  // subscribe or unsubscribe in steady play allocates nothing (a handler whose captures do not
+  // fit std::function's own buffer still allocates when copied).
   template <class F>
   void Update(F&& change) {
+    std::lock_guard lock(_writeMutex);
     std::shared_ptr<const List> current = _handlers.load(std::memory_order_acquire);
-    for (;;) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      change(*next);
-      std::shared_ptr<const List> replacement = next->empty() ? nullptr : std::move(next);
-      if (_handlers.compare_exchange_weak(current, replacement, std::memory_order_acq_rel)) return;
+    std::shared_ptr<List> next;
+    if (_spare && _spare.use_count() == 1) {
+      next = std::move(_spare);
+      if (current) {
+        next->assign(current->begin(), current->end());
+      } else {
+        next->clear();
+      }
+    } else {
+      next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+    }
+    change(*next);
+    if (next->empty()) {
+      _handlers.store(nullptr, std::memory_order_release);
+      _spare = std::move(next);
+    } else {
+      _handlers.store(next, std::memory_order_release);
+      // Made by this function as a mutable List, so writing through it later is sound.
+      _spare = std::const_pointer_cast<List>(std::move(current));
     }
   }
 
   detail::AtomicSharedPtr<const List> _handlers;
+  std::mutex _writeMutex;
+  std::shared_ptr<List> _spare;
 };
 
 }  // namespace engine

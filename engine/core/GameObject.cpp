@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/ScratchVectors.h"
 
 namespace engine {
 
@@ -79,7 +80,10 @@ void GameObject::CollectActivityChanges(GameObject& object, bool parentActive, s
 
 void GameObject::RefreshHierarchyActivity() {
   const bool parentActive = _transform->parent() == nullptr || _transform->parent()->gameObject()._activeInHierarchy;
-  std::vector<Ref<GameObject>> changed;
+  // Activation callbacks may change activity again, which nests another pass.
+  thread_local detail::ScratchVectors<Ref<GameObject>> scratch;
+  auto lease = scratch.Take();
+  std::vector<Ref<GameObject>>& changed = *lease;
   // Every flag of the subtree changes first, so callbacks see a consistent hierarchy.
   CollectActivityChanges(*this, parentActive, changed);
   for (const Ref<GameObject>& ref : changed) {

@@ -197,17 +197,16 @@ void EngineState::RunInvokes() {
     InvokeEntry& entry = invokes[index];
     if (entry.cancelled) continue;
     Behaviour* owner = entry.owner;
-    std::function<void()> call;
+    const Behaviour::InvokeThunk call = entry.call;
+    const Behaviour::InvokeKey key = entry.key;
     if (entry.repeat > 0) {
       entry.due += entry.repeat;
-      call = entry.call;
     } else {
       entry.cancelled = true;
       --owner->_invokeCount;
-      call = std::move(entry.call);
     }
-    // `entry` may move while the call schedules new invokes; only `call` is used from here on.
-    Guarded(*owner, "Invoke", call);
+    // `entry` may move while the call schedules new invokes; only the copies are used from here on.
+    Guarded(*owner, "Invoke", [&] { call(*owner, key); });
   }
   std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
@@ -231,18 +230,20 @@ void LifecycleAccess::MarkSubtreeForDestroy(GameObject& object) {
 }
 
 namespace {
-void CollectPreOrder(GameObject& object, std::vector<GameObject*>& out) {
-  out.push_back(&object);
+void CollectPreOrder(GameObject& object, std::vector<Ref<GameObject>>& out) {
+  out.emplace_back(object);
   Transform& t = object.transform();
   for (size_t i = 0; i < t.childCount(); ++i) CollectPreOrder(t.GetChild(i).gameObject(), out);
 }
 }  // namespace
 
 void LifecycleAccess::DestroyGameObjectNow(GameObject& object) {
-  std::vector<GameObject*> subtree;
-  CollectPreOrder(object, subtree);
-  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-  for (GameObject* o : subtree) o->MarkDestroyPending();
+  // Teardown callbacks may destroy other objects at once, which nests another pass.
+  thread_local ScratchVectors<Ref<GameObject>> scratch;
+  auto lease = scratch.Take();
+  std::vector<Ref<GameObject>>& refs = *lease;
+  CollectPreOrder(object, refs);
+  for (const Ref<GameObject>& ref : refs) ref.get()->MarkDestroyPending();
   for (const Ref<GameObject>& ref : refs) {
     GameObject* o = ref.get();
     if (o == nullptr) continue;
@@ -274,7 +275,8 @@ void LifecycleAccess::DestroyComponentNow(Component& component) {
 
 void EngineState::RunDestruction() {
   if (!delayedDestroys.empty()) {
-    std::vector<DelayedDestroy> due;
+    auto lease = dueScratch.Take();
+    std::vector<DelayedDestroy>& due = *lease;
     std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
       if (time + kTimeEpsilon < d.due) return false;
       due.push_back(d);
@@ -285,8 +287,10 @@ void EngineState::RunDestruction() {
     }
   }
   // Teardown callbacks may destroy more objects; those go in the same frame.
+  // The queue and the batch trade buffers, so both keep their capacity from frame to frame.
   while (!destroyQueue.empty()) {
-    std::vector<Ref<Object>> batch;
+    auto lease = destroyBatches.Take();
+    std::vector<Ref<Object>>& batch = *lease;
     batch.swap(destroyQueue);
     for (const Ref<Object>& ref : batch) {
       Object* o = ref.get();

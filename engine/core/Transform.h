@@ -68,6 +68,9 @@ class Transform final : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform& root();
   size_t childCount() const { return _children.size(); }
+  // Makes room for `count` children, so a node that is handed children during play takes them
+  // without allocating.
+  void ReserveChildren(size_t count) { _children.reserve(count); }
   Transform& GetChild(size_t index) const;
   // Finds a descendant by a '/'-separated path of child names ("Canvas/Panel/Text").
   Transform* Find(std::string_view path) const;

@@ -31,7 +31,7 @@ void Add(uint32_t index, uint32_t generation, const TweenHandle& tween, bool joi
   store->AddToSequence(index, HandleAccess::Index(tween), start);
 }
 
-void AddCallback(uint32_t index, uint32_t generation, std::function<void()> callback, float at) {
+void AddCallback(uint32_t index, uint32_t generation, Callback callback, float at) {
   detail::TweenStore* store = nullptr;
   detail::TweenData* sequence = Live(store, index, generation);
   if (sequence == nullptr) return;
@@ -74,12 +74,12 @@ SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
   return *this;
 }
 
-SequenceHandle SequenceHandle::AppendCallback(std::function<void()> callback) const {
+SequenceHandle SequenceHandle::AppendCallback(Callback callback) const {
   AddCallback(_index, _generation, std::move(callback), -1.0f);
   return *this;
 }
 
-SequenceHandle SequenceHandle::InsertCallback(float atSeconds, std::function<void()> callback) const {
+SequenceHandle SequenceHandle::InsertCallback(float atSeconds, Callback callback) const {
   AddCallback(_index, _generation, std::move(callback), atSeconds > 0.0f ? atSeconds : 0.0f);
   return *this;
 }

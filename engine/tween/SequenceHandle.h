@@ -7,7 +7,6 @@
 //
 // Callbacks put on the timeline run when the time passes them going forward. A nested tween's
 // own delay and loops count within its slot; endless loops are played once.
-#include <functional>
 #include <utility>
 
 #include "engine/tween/TweenHandle.h"
@@ -28,9 +27,9 @@ class SequenceHandle : public TweenHandle {
   // Extends the end of the sequence by `seconds` of nothing.
   SequenceHandle AppendInterval(float seconds) const;
   // Runs `callback` when the time reaches the current end of the sequence.
-  SequenceHandle AppendCallback(std::function<void()> callback) const;
+  SequenceHandle AppendCallback(Callback callback) const;
   // Runs `callback` when the time reaches `atSeconds`.
-  SequenceHandle InsertCallback(float atSeconds, std::function<void()> callback) const;
+  SequenceHandle InsertCallback(float atSeconds, Callback callback) const;
 
   // Length of one loop in seconds.
   float Duration() const;
@@ -46,13 +45,13 @@ class SequenceHandle : public TweenHandle {
   }
   SequenceHandle SetAutoKill(bool autoKill) const { return Keep(TweenHandle::SetAutoKill(autoKill)); }
   SequenceHandle SetTarget(Object& target) const { return Keep(TweenHandle::SetTarget(target)); }
-  SequenceHandle OnUpdate(std::function<void()> callback) const {
+  SequenceHandle OnUpdate(Callback callback) const {
     return Keep(TweenHandle::OnUpdate(std::move(callback)));
   }
-  SequenceHandle OnComplete(std::function<void()> callback) const {
+  SequenceHandle OnComplete(Callback callback) const {
     return Keep(TweenHandle::OnComplete(std::move(callback)));
   }
-  SequenceHandle OnKill(std::function<void()> callback) const {
+  SequenceHandle OnKill(Callback callback) const {
     return Keep(TweenHandle::OnKill(std::move(callback)));
   }
 

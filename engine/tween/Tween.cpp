@@ -126,27 +126,35 @@ TweenHandle ShakeScale(Transform& target, float duration, float strength, int vi
                randomness, fadeOut);
 }
 
-TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter,
+TweenHandle Float(float from, float to, float duration, FloatSetter setter,
                   Object* target) {
   detail::TweenStore& store = Store();
   const uint32_t index = store.Create(Kind::Float, duration, target);
   store.At(index).v.num.from = from;
   store.At(index).v.num.to = to;
-  store.ExtrasOf(index).setFloat = setter ? std::move(setter) : [](float) {};
+  if (setter) {
+    store.ExtrasOf(index).setFloat = std::move(setter);
+  } else {
+    store.ExtrasOf(index).setFloat = [](float) {};
+  }
   return HandleOf(store, index);
 }
 
-TweenHandle ColorTo(Color from, Color to, float duration, std::function<void(Color)> setter,
+TweenHandle ColorTo(Color from, Color to, float duration, SmallFunction<void(Color), kCallbackCapacity> setter,
                     Object* target) {
   detail::TweenStore& store = Store();
   const uint32_t index = store.Create(Kind::Color, duration, target);
   store.At(index).v.color.from = from;
   store.At(index).v.color.to = to;
-  store.ExtrasOf(index).setColor = setter ? std::move(setter) : [](Color) {};
+  if (setter) {
+    store.ExtrasOf(index).setColor = std::move(setter);
+  } else {
+    store.ExtrasOf(index).setColor = [](Color) {};
+  }
   return HandleOf(store, index);
 }
 
-TweenHandle Delay(float seconds, std::function<void()> callback, Object* target) {
+TweenHandle Delay(float seconds, Callback callback, Object* target) {
   detail::TweenStore& store = Store();
   const uint32_t index = store.Create(Kind::Callback, seconds, target);
   store.At(index).hasOnComplete = static_cast<bool>(callback);

@@ -9,8 +9,6 @@
 //
 // A tween made for an object (a Transform, or the optional target of a value tween) stops
 // silently, without any callback, once that object is destroyed.
-#include <functional>
-
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/SequenceHandle.h"
@@ -56,13 +54,13 @@ TweenHandle ShakeScale(Transform& target, float duration, float strength = 1.0f,
 
 // A number from `from` to `to`, handed to `setter` on every update. `target`, when given, is
 // the object the value belongs to (kill by target, silent stop when it is destroyed).
-TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter,
+TweenHandle Float(float from, float to, float duration, FloatSetter setter,
                   Object* target = nullptr);
 // A colour from `from` to `to`, component by component, alpha included.
-TweenHandle ColorTo(Color from, Color to, float duration, std::function<void(Color)> setter,
+TweenHandle ColorTo(Color from, Color to, float duration, SmallFunction<void(Color), kCallbackCapacity> setter,
                     Object* target = nullptr);
 // Calls `callback` after `seconds` (as its OnComplete).
-TweenHandle Delay(float seconds, std::function<void()> callback, Object* target = nullptr);
+TweenHandle Delay(float seconds, Callback callback, Object* target = nullptr);
 // An empty sequence to fill with Append, Join, Insert and callbacks.
 SequenceHandle Sequence(Object* target = nullptr);
 

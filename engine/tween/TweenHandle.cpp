@@ -23,10 +23,10 @@ Found Lookup(uint32_t index, uint32_t generation) {
   return {&store, store.Find(index, generation), index};
 }
 
-void SetCallback(const Found& f, std::function<void()> detail::Extras::*member, bool& flag,
-                 std::function<void()> callback) {
+void SetCallback(const Found& f, Callback detail::Extras::*member, bool& flag,
+                 Callback callback) {
   detail::Extras& extras = f.store->ExtrasOf(f.index);
-  // Replacing a std::function while it runs would destroy the code being executed.
+  // Replacing a callback while it runs would destroy the code being executed.
   if (extras.busy > 0) {
     Log::Error("Tween: callbacks cannot be replaced from inside a callback of the same tween");
     return;
@@ -114,21 +114,21 @@ TweenHandle TweenHandle::SetTarget(Object& target) const {
   return *this;
 }
 
-TweenHandle TweenHandle::OnUpdate(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnUpdate(Callback callback) const {
   if (const Found f = Lookup(_index, _generation)) {
     SetCallback(f, &detail::Extras::onUpdate, f.tween->hasOnUpdate, std::move(callback));
   }
   return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnComplete(Callback callback) const {
   if (const Found f = Lookup(_index, _generation)) {
     SetCallback(f, &detail::Extras::onComplete, f.tween->hasOnComplete, std::move(callback));
   }
   return *this;
 }
 
-TweenHandle TweenHandle::OnKill(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnKill(Callback callback) const {
   if (const Found f = Lookup(_index, _generation)) {
     SetCallback(f, &detail::Extras::onKill, f.tween->hasOnKill, std::move(callback));
   }

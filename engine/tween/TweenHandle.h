@@ -9,7 +9,6 @@
 // relative end is resolved when it starts, so later changes to those are ignored; the ease, the
 // loops and the callbacks may change while it runs.
 #include <cstdint>
-#include <functional>
 
 #include "engine/math/Ease.h"
 #include "engine/tween/TweenTypes.h"
@@ -63,12 +62,12 @@ class TweenHandle {
   TweenHandle SetTarget(Object& target) const;
 
   // Called after every update that changed the value. Replaces any earlier callback.
-  TweenHandle OnUpdate(std::function<void()> callback) const;
+  TweenHandle OnUpdate(Callback callback) const;
   // Called once when the tween has played all its loops.
-  TweenHandle OnComplete(std::function<void()> callback) const;
+  TweenHandle OnComplete(Callback callback) const;
   // Called when the tween is removed (killed or auto-killed), after OnComplete. Not called when
   // the tween stops because its target was destroyed, nor when the engine shuts down.
-  TweenHandle OnKill(std::function<void()> callback) const;
+  TweenHandle OnKill(Callback callback) const;
 
   friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
 

@@ -1,8 +1,17 @@
 #pragma once
 // Small enumerations shared by the tween API.
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/core/SmallFunction.h"
+
 namespace engine::tween {
+
+// Tween callbacks keep their captures inline up to this many bytes (a handle and two pairs of
+// colours fit), so making a tween and setting its callbacks allocates nothing.
+inline constexpr size_t kCallbackCapacity = 80;
+using Callback = SmallFunction<void(), kCallbackCapacity>;
+using FloatSetter = SmallFunction<void(float), kCallbackCapacity>;
 
 // Which phase of the frame advances a tween: the tween phase after Update (Normal) or each fixed
 // step after FixedUpdate (Fixed).

@@ -1,8 +1,10 @@
 #pragma once
-// A count-up timer that ticks every 0.1 s of engine (scaled) time on a host behaviour: its time is
-// the engine time since its start, capped at the target, reported on each tick; it ends once the
-// target is reached. Paused time is not counted. Shared, because the timer button that starts it
-// and the cooldown popup that shows it both follow it; Release() stops it for everyone.
+// A count-up timer that ticks every 0.1 s on a host behaviour: its time is the time since its
+// start, capped at the target, reported on each tick; it ends once the target is reached. It
+// counts real (unscaled) time: a boost bought in a menu that stands the game still, or running
+// while a full-screen ad plays, is spent the way a player's clock spends it. Pause() stops the
+// count (paused time is not counted). Shared, because the timer button that starts it and the
+// cooldown popup that shows it both follow it; Release() stops it for everyone.
 #include <memory>
 
 #include "engine/core/Behaviour.h"

@@ -41,6 +41,13 @@ class DesignerPopupOffer : public engine::Behaviour, public IPopupOffer {
   int32_t GetRewardedCountToUnlock() override { return rewardedCount; }
   bool CanPurchaseWithMoney() override { return canPurchaseWithMoney; }
   int32_t GetPurchaseMoneyAmount() override { return purchaseMoneyAmount; }
+
+  // Layouts bind these to buttons: this offer in the mini-offer, special-offer, centred or zone
+  // popup of the popup manager.
+  void OpenMiniOffer();
+  void OpenSpecialOffer();
+  void OpenOfferCentered();
+  void OpenOfferZoneCentered();
 };
 
 class NewZonePopupOffer final : public DesignerPopupOffer {

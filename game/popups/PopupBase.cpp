@@ -145,7 +145,8 @@ engine::Routine PopupBase::PositionOpen(engine::Ref<engine::GameObject> target, 
 engine::Routine PopupBase::DelayOpen(engine::Ref<engine::GameObject> target, float delay) {
   if (!target) co_return;
   target->SetActive(false);
-  co_await engine::WaitSeconds(delay);
+  // Real time, like the animations: a delayed button must come even over a paused game.
+  co_await engine::WaitSecondsRealtime(delay);
   if (target) target->SetActive(true);
 }
 

@@ -30,6 +30,8 @@ class PopupBase : public engine::Behaviour {
   KV_COMPONENT_TYPE(PopupBase);
 
   static constexpr std::string_view PopupLayerKey = "PopupItem";
+  // The layer index the game gives that name (the runner's layers are 8 and 9).
+  static constexpr int PopupLayerIndex = 10;
 
   bool isPersistent = false;
   float openingDuration = 1.0f;

@@ -11,7 +11,9 @@
 #include "engine/data/EnumNames.h"
 #include "engine/data/Instantiate.h"
 #include "game/popups/CooldownPopupBase.h"
+#include "game/popups/MiniOfferPopup.h"
 #include "game/popups/OfferPopupBase.h"
+#include "game/popups/PopupClaimBase.h"
 #include "game/popups/UpgradePopupMenuBase.h"
 #include "game/popups/UpgradePopupOffer.h"
 #include "game/popups/UpgradeReminderPopup.h"
@@ -21,7 +23,7 @@ namespace KelvorCore::GenericSystems {
 KV_COMPONENT(PopupManager, "PopupManager", KV_FIELD(popupBaseList), KV_FIELD(cooldownSpawnTransform),
              KV_FIELD(miniOfferSpawnTransform), KV_FIELD(pauseGameWhileOpen), KV_METHOD(OpenUpgradePopup),
              KV_METHOD(OpenUpgradePopupTabs), KV_METHOD(OpenUpgradePopupSingle), KV_METHOD(OpenLessonPopup),
-             KV_METHOD(CloseLessonPopup), KV_METHOD(QueuePopupByName), KV_METHOD(OpenPopup),
+             KV_METHOD(CloseLessonPopup), KV_METHOD(QueuePopupByName), KV_METHOD(LoadPopupByName), KV_METHOD(OpenPopup),
              KV_METHOD(CloseAllPopups))
 
 namespace {
@@ -53,6 +55,18 @@ std::vector<std::string> TemplateProblems(PopupBase& popup) {
   }
   if (auto* reminder = dynamic_cast<UpgradeReminderPopup*>(&popup)) {
     checkCard(reminder->upgradeCardTemplate.get(), "upgradeCardTemplate");
+  }
+  if (auto* mini = dynamic_cast<MiniOfferPopup*>(&popup)) {
+    if (!mini->priceButton || !mini->normalButton || !(mini->rewardedButton || mini->unlockRewardButton)) {
+      problems.push_back("priceButton, normalButton, rewardedButton or unlockRewardButton: a mini offer needs its price "
+                         "and normal buttons and an ad button");
+    }
+  }
+  if (auto* claim = dynamic_cast<PopupClaimBase*>(&popup)) {
+    if (claim->isRewarded ? !claim->rewardedClaimButton : !claim->normalClaimButton) {
+      problems.push_back(std::string(claim->isRewarded ? "rewardedClaimButton" : "normalClaimButton") +
+                         ": no button to claim with");
+    }
   }
   return problems;
 }
@@ -152,6 +166,16 @@ void PopupManager::QueuePopupByName(const std::string& type) {
   engine::Log::Error("PopupManager: no popup type named \"" + type + "\"", this);
 }
 
+void PopupManager::LoadPopupByName(const std::string& type) {
+  for (const auto& entry : EnumEntries(PopupType{})) {
+    if (entry.name == type) {
+      LoadPopup(entry.value);
+      return;
+    }
+  }
+  engine::Log::Error("PopupManager: no popup type named \"" + type + "\"", this);
+}
+
 void PopupManager::OpenPopup() { LoadNextPopup.Raise(); }
 
 namespace {
@@ -176,6 +200,13 @@ OfferPopupBase* PopupManager::OpenUpgradeOffer(UpgradeBase& upgrade) {
   auto* popup = dynamic_cast<OfferPopupBase*>(&LoadPopup(PopupType::Offer));
   if (popup == nullptr) return nullptr;
   popup->AdoptOffer(std::make_unique<UpgradePopupOffer>(upgrade));
+  return popup;
+}
+
+MiniOfferPopup* PopupManager::OpenMiniOfferPopup(IPopupOffer& offer) {
+  auto* popup =
+      dynamic_cast<MiniOfferPopup*>(&LoadPopup(PopupType::MiniOffer, {}, {}, {}, miniOfferSpawnTransform.get()));
+  if (popup != nullptr) popup->SetOffer(offer);
   return popup;
 }
 

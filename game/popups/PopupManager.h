@@ -25,6 +25,7 @@ class Chronometer;
 class CooldownPopupBase;
 class ICooldownTarget;
 class IPopupOffer;
+class MiniOfferPopup;
 class OfferPopupBase;
 class UpgradePopupOffer;
 
@@ -50,6 +51,7 @@ class PopupManager : public engine::Behaviour {
   OfferPopupBase* OpenOfferZonePopupCentered(IPopupOffer& offer);
   OfferPopupBase* OpenSpecialOfferPopup(IPopupOffer& offer);
   OfferPopupBase* OpenUpgradeOffer(UpgradeBase& upgrade);
+  MiniOfferPopup* OpenMiniOfferPopup(IPopupOffer& offer);
   CooldownPopupBase* OpenCooldownPopup(ICooldownTarget& target, std::shared_ptr<Chronometer> chronometer);
   PopupBase* OpenUpgradeReminder(const std::vector<UpgradeBase*>& upgrades);
   void OpenUpgradePopup();
@@ -69,6 +71,8 @@ class PopupManager : public engine::Behaviour {
   // the type has no template.
   PopupBase& LoadPopup(PopupType type, PopupCallback onBuilt = {}, PopupCallback onOpened = {},
                        PopupCallback onClosed = {}, engine::GameObject* spawnTransform = nullptr);
+  // Binding form of LoadPopup for layouts (the type's data name, "PopupClaim").
+  void LoadPopupByName(const std::string& type);
   void NextPopup();
 
   size_t QueuedCount() const { return _popupQueue.size(); }

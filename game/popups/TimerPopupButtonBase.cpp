@@ -17,7 +17,7 @@ KV_COMPONENT(DefaultTimerButton, "DefaultTimerButton", KV_BASE(TimerPopupButtonB
 void TimerPopupButtonBase::StartTimer(int duration) {
   TargetDuration = duration;
   RemainingDuration = static_cast<float>(duration);
-  StartTime = static_cast<int32_t>(engine::Time::time());
+  StartTime = static_cast<int32_t>(engine::Time::unscaledTime());
   EnableTimer = true;
   OnTimerStartedAction.Raise();
   ReleaseChronometer();
@@ -36,7 +36,7 @@ void TimerPopupButtonBase::CountTimerWithChronometer(Chronometer&, float current
 }
 
 void TimerPopupButtonBase::CountTimer() {
-  RemainingDuration -= engine::Time::deltaTime();
+  RemainingDuration -= engine::Time::unscaledDeltaTime();
   ShowRemaining();
   if (RemainingDuration <= 0.0f) OnTimerFinished();
 }

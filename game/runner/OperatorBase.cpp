@@ -62,6 +62,8 @@ void OperatorBase::Awake() {
   _triggerCollider = GetComponent<engine::Collider>();
   _rb = GetComponent<engine::Rigidbody>();
   _targetRenderer = gameObject().GetComponentInChildren<engine::render::Renderer>(true);
+  // The sign moves onto its top holder at the pick-up, in the middle of a run.
+  if (engine::Transform* top = textTopRoot.get()) top->ReserveChildren(top->childCount() + 1);
 }
 
 engine::render::Renderer* OperatorBase::TargetRenderer() const { return _targetRenderer.get(); }

@@ -22,19 +22,24 @@ fs::path Runner() {
   return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
 }
 
-fs::path Content() {
+fs::path Source() {
   const char* source = std::getenv("KV_SOURCE_DIR");
-  return source ? fs::path(source) / "content" : fs::path("content");
+  return source ? fs::path(source) : fs::path(".");
 }
+
+fs::path Content() { return Source() / "content"; }
+
+// The tests' own levels, which content changes do not move.
+fs::path TestData() { return Source() / "tests" / "app" / "data"; }
 
 struct GameRun {
   int status;
   std::string output;
 };
 
-GameRun Execute(const std::string& arguments) {
+GameRun Execute(const std::string& arguments, const fs::path& content = Content()) {
   // Reports go to a closed local port, so no run tries the network.
-  const std::string command = Runner().string() + " --headless --content " + Content().string() +
+  const std::string command = Runner().string() + " --headless --content " + content.string() +
                               " --event-server https://127.0.0.1:9 " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -74,8 +79,29 @@ class AutoplayAndReplay : public ::testing::Test {
     fs::create_directories(data);
   }
   void TearDown() override { fs::remove_all(data); }
+  // The game's content with the tests' levels added as levels/test/*.json.
+  fs::path ContentWithTestLevels() {
+    const fs::path content = data / "content";
+    if (!fs::exists(content)) {
+      fs::copy(Content(), content, fs::copy_options::recursive);
+      fs::create_directories(content / "levels" / "test");
+      for (const fs::path& level : fs::directory_iterator(TestData() / "levels")) {
+        fs::copy_file(level, content / "levels" / "test" / level.filename());
+      }
+    }
+    return content;
+  }
   fs::path data;
 };
+
+// A number of the simulator's JSON: `"key": {... "field": N` for a spread, `"key": N` otherwise.
+double JsonNumber(const std::string& json, const std::string& key, const std::string& field = "") {
+  size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return -1e9;
+  if (!field.empty()) at = json.find("\"" + field + "\": ", at);
+  if (at == std::string::npos) return -1e9;
+  return std::atof(json.c_str() + json.find(": ", at) + 2);
+}
 
 TEST_F(AutoplayAndReplay, LevelsRunsUntilThatManyLevelsFinishedHoweverLongTheyTake) {
   // A real level takes the bot well over the 600 frames a run with no end is given.
@@ -231,7 +257,106 @@ TEST_F(AutoplayAndReplay, EveryShippedLevelIsWonByTheBestBotAndLostByTheRandomOn
     const GameRun random = Execute("--simulate " + level + " --runs 4 --jobs 4 --skill 0 --json");
     ASSERT_EQ(random.status, 0) << level << "\n" << random.output;
     EXPECT_EQ(random.output.find(R"("winRate": 1,)"), std::string::npos) << level << " is never lost\n" << random.output;
+    // Every loss on a shipped level has a cause a designer can act on.
+    EXPECT_EQ(random.output.find(R"("other")"), std::string::npos) << level << "\n" << random.output;
   }
+}
+
+// The best bot plays the column forward through what lies ahead. On the choices level (start 10)
+// it takes the 8 and the times operator (80), the dough tray that the dough machine and the bake
+// gate raise to 13 and folds the column in at the adding door, leaves the 5 before the
+// subtracting door alone, and beats the 50 enemy: about 150 at the line. Without the operator
+// no column gets past 45, and the enemy must then be dodged.
+TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheHighestValue) {
+  const fs::path content = ContentWithTestLevels();
+  const GameRun best = Execute("--simulate levels/test/ChoicesLevel.json --runs 6 --jobs 3 --skill 1 --json", content);
+  ASSERT_EQ(best.status, 0) << best.output;
+  EXPECT_EQ(JsonNumber(best.output, "wins"), 6) << best.output;
+  EXPECT_GE(JsonNumber(best.output, "finishValue", "min"), 100) << best.output;
+  EXPECT_GE(JsonNumber(best.output, "finishValue", "median"), 140) << best.output;
+  // The money the level paid (the finish line's coins), counted before the result panel.
+  EXPECT_GT(JsonNumber(best.output, "money", "min"), 0) << best.output;
+  // Every choice is the best one at skill 1, yet the seed still varies the bot's reaction time,
+  // and with it the run; one seed is one run.
+  std::string hashes[3];
+  for (int i = 0; i < 3; ++i) {
+    const GameRun run = Execute("--play-level levels/test/ChoicesLevel.json --levels 1 --skill 1 --seed " +
+                                    std::to_string(i < 2 ? 1 : 2) + " --data-dir " + (data / std::to_string(i)).string(),
+                                content);
+    ASSERT_EQ(run.status, 0) << run.output;
+    hashes[i] = RunHash(run.output);
+  }
+  EXPECT_EQ(hashes[0], hashes[1]);
+  EXPECT_NE(hashes[0], hashes[2]);
+
+  const GameRun random = Execute("--simulate levels/test/ChoicesLevel.json --runs 6 --jobs 3 --skill 0 --json", content);
+  ASSERT_EQ(random.status, 0) << random.output;
+  EXPECT_LT(JsonNumber(random.output, "finishValue", "median"), JsonNumber(best.output, "finishValue", "min"))
+      << random.output;
+}
+
+TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
+  const fs::path content = ContentWithTestLevels();
+  // Each level has one hazard across the whole track, twice for the enemies (a revive would
+  // otherwise go on past the row that won).
+  const struct {
+    const char* level;
+    const char* lostBy;
+  } cases[] = {
+      {"HoleAcross", R"("lostBy": {"enemy": 0, "hole": 2, "obstacle": 0})"},
+      {"WallAcross", R"("lostBy": {"enemy": 0, "hole": 0, "obstacle": 2})"},
+      {"EnemiesAcross", R"("lostBy": {"enemy": 2, "hole": 0, "obstacle": 0})"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run =
+        Execute(std::string("--simulate levels/test/") + c.level + ".json --runs 2 --jobs 2 --skill 1 --json", content);
+    ASSERT_EQ(run.status, 0) << c.level << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.lostBy), std::string::npos) << c.level << "\n" << run.output;
+  }
+  // The table says the same.
+  const GameRun table = Execute("--simulate levels/test/HoleAcross.json --runs 2 --jobs 2 --skill 1", content);
+  EXPECT_NE(table.output.find("lost by   enemy 0 hole 2 obstacle 0\n"), std::string::npos) << table.output;
+}
+
+// The golden run: a replay recorded on the golden level (operators, a door, the dough machine
+// and the bake gate, an enemy and the finish), played back twice. The run hash mixes every
+// frame's state (runner, column, values, money), so one hash is the whole run frame by frame.
+// tests/app/data/golden/README.md says when and how to record it again.
+TEST_F(AutoplayAndReplay, TheGoldenRunPlaysBackToItsRecordedHashAndTheSameSaveTwice) {
+  const fs::path content = ContentWithTestLevels();
+  const fs::path golden = TestData() / "golden";
+  std::istringstream expected(ReadAll(golden / "GoldenRun.hash"));
+  std::string hash;
+  long long frames = 0;
+  expected >> hash >> frames;
+  ASSERT_EQ(hash.size(), 16u) << "GoldenRun.hash: expected \"<run hash> <frames>\"";
+  std::string save;
+  for (const char* folder : {"first", "second"}) {
+    const GameRun run = Execute("--replay " + (golden / "GoldenRun.json").string() + " --data-dir " +
+                                    (data / folder).string(),
+                                content);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("OnAfterLevelLoad GoldenLevel"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Player: run won"), std::string::npos) << run.output;
+    EXPECT_EQ(RunHash(run.output), hash) << "the game's rules changed? see tests/app/data/golden/README.md\n"
+                                         << run.output;
+    EXPECT_EQ(FramesRun(run.output), frames);
+    const std::string bytes = ReadAll(data / folder / "SaveFile.kelvor");
+    ASSERT_FALSE(bytes.empty());
+    if (save.empty()) {
+      save = bytes;
+    } else {
+      EXPECT_EQ(bytes, save);
+    }
+  }
+  // A replay of one level refuses to play another.
+  const GameRun other = Execute("--replay " + (golden / "GoldenRun.json").string() +
+                                    " --play-level levels/level01.json --data-dir " + (data / "other").string(),
+                                content);
+  EXPECT_NE(other.status, 0) << other.output;
+  EXPECT_NE(other.output.find("recorded on levels/test/GoldenLevel.json, not levels/level01.json"), std::string::npos)
+      << other.output;
+  EXPECT_FALSE(fs::exists(data / "other" / "SaveFile.kelvor"));
 }
 
 }  // namespace

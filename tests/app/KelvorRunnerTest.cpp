@@ -212,6 +212,26 @@ TEST_F(KelvorRunner, AReplayedRunPacksItsMacaronsRisesUpTheLadderAndWinsAtTheWal
   EXPECT_NE(save.find("\"highScore\":20,"), std::string::npos) << save;
 }
 
+// A small bakery level played by the game as a player would, one tap to start and no steering:
+// the main tray of 10 picks up a dough tray of 3, which the dough machine raises by its 5; the
+// adding door folds it into the main tray; a tray of 2 joins and the multiply operator combines
+// it with the main tray. The value the game reports at the walls is what those numbers give.
+TEST_F(KelvorRunner, AReplayedBakeryRunEndsWithTheMainTrayItsDoorOperatorAndMachineGive) {
+  fs::create_directories(data);
+  std::ofstream(data / "touch.json") << R"([{"t": 5.6, "finger": 0, "phase": "began", "x": 540, "y": 760},
+      {"t": 5.7, "finger": 0, "phase": "ended", "x": 540, "y": 760}])";
+  const GameRun run = Execute("--play-level tests/runner/BakeryRunLevel.json --replay " + (data / "touch.json").string() +
+                                  " --frames 2400 --data-dir " + data.string(),
+                              true);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const int start = 10, doughTray = 3, doughPoint = 5, joining = 2;
+  const int expected = (start + (doughTray + doughPoint)) * joining;
+  EXPECT_NE(run.output.find("Player: run won, main tray " + std::to_string(expected) + ","), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("0 error(s)"), std::string::npos) << run.output;
+}
+
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {
   EXPECT_NE(Execute("--debug-result maybe").status, 0);
   EXPECT_NE(Execute("--frames -3").status, 0);

@@ -12,6 +12,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/detail/ScratchVectors.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/detail/LifecycleAccess.h"
 #include "engine/core/detail/RoutineScheduler.h"
@@ -45,7 +46,7 @@ class CallbackList {
 struct InvokeEntry {
   Behaviour* owner;
   Behaviour::InvokeKey key;
-  std::function<void()> call;
+  Behaviour::InvokeThunk call;
   double due;
   float repeat;
   uint64_t sequence;
@@ -119,6 +120,8 @@ class EngineState {
   // Destruction at the end of the frame.
   std::vector<Ref<Object>> destroyQueue;
   std::vector<DelayedDestroy> delayedDestroys;
+  ScratchVectors<DelayedDestroy> dueScratch;
+  ScratchVectors<Ref<Object>> destroyBatches;
   void RunDestruction();
   void UnloadNow(Scene& scene);
   void RunPendingLoads();

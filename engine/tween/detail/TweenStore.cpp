@@ -584,7 +584,7 @@ void TweenStore::Free(uint32_t index, bool callOnKill) {
     }
   }
   TweenData& t = _tweens[index];
-  std::function<void()> onKill;
+  Callback onKill;
   if (callOnKill && t.hasOnKill) onKill = std::move(_extras[t.extras].onKill);
   if (t.extras != kNone) ReleaseExtras(t.extras);
   if (t.kind == Kind::ShakePosition || t.kind == Kind::ShakeScale) {

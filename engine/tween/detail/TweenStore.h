@@ -9,7 +9,6 @@
 // indices, never references, across a callback and re-checks the generation afterwards.
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -56,11 +55,11 @@ struct SequenceItem {
 };
 
 struct Extras {
-  std::function<void()> onUpdate;
-  std::function<void()> onComplete;
-  std::function<void()> onKill;
-  std::function<void(float)> setFloat;
-  std::function<void(engine::Color)> setColor;
+  Callback onUpdate;
+  Callback onComplete;
+  Callback onKill;
+  FloatSetter setFloat;
+  SmallFunction<void(engine::Color), kCallbackCapacity> setColor;
   std::vector<SequenceItem> items;    // sorted by start time
   float lastStart = 0.0f;             // where Join places the next tween
   float prevTime = -1.0f;             // sequence time rendered last; -1 before a loop's first

@@ -2,7 +2,10 @@
 // reload behind the fade and what the publisher's analytics see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,16 +13,19 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/frame/ActiveSaveData.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/FirstState.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Level.h"
+#include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
 #include "support/GameTestContext.h"
 
 namespace {
 
 using Game::Scripts::Managers::DebugLevelResult;
+using Game::Scripts::Managers::LevelManager;
 using Lines = std::vector<std::string>;
 
 class GameFlowTest : public ::testing::Test {
@@ -29,6 +35,13 @@ class GameFlowTest : public ::testing::Test {
   void SetUp() override { context.LoadScene(); }
 
   KelvorCore::Scripts::ActiveSaveData& Record() { return context.gameManager()->GetActiveSaveData(); }
+  // A level template's root object carries the name its file is known by ("levels/level07.json":
+  // "Level07").
+  static std::string LevelNameOf(const engine::PrefabRef<KelvorCore::Scripts::LevelMono>& level) {
+    std::string stem = std::filesystem::path(level.path()).stem().string();
+    if (!stem.empty()) stem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(stem[0])));
+    return stem;
+  }
   std::string LevelName() {
     auto* level = context.levelManager()->CurrentLevel();
     return level == nullptr ? "" : level->gameObject().name();
@@ -185,33 +198,83 @@ TEST_F(GameFlowTest, AnalyticsSeeEachLevelWithItsNumberInOrder) {
                                               "level_failed 2", "level_started 2"}));
 }
 
-TEST_F(GameFlowTest, WinningTheLastListedLevelSwitchesToRandomModeForGood) {
-  // The shipped list: five levels, the first a tutorial.
-  for (int level = 1; level < 5; ++level) PlayAndWin();
-  ASSERT_EQ(LevelName(), "Level05");
+TEST_F(GameFlowTest, AfterTheLastListedLevelTheRandomPoolIsPlayedInOrderForGood) {
+  const LevelManager& levels = *context.levelManager();
+  const auto listed = static_cast<int32_t>(levels.LevelList().size());
+  const auto pool = static_cast<int32_t>(levels.randomLevelList.size());
+  ASSERT_GE(listed, 2);
+  ASSERT_GE(pool, 2) << "the shipped game plays a random pool after its level list";
+  for (int32_t level = 1; level < listed; ++level) PlayAndWin();
+  ASSERT_EQ(LevelName(), LevelNameOf(levels.LevelList().back()));
   EXPECT_FALSE(Record().isRandom);
-  std::set<int32_t> played;
-  int32_t previous = 4;
-  for (int win = 0; win < 8; ++win) {
+
+  std::vector<std::string> played{LevelName()};
+  for (int32_t win = 0; win < 2 * pool + 1; ++win) {
     PlayAndWin();
     EXPECT_TRUE(Record().isRandom);
-    EXPECT_TRUE(context.levelManager()->IsRandom());
-    // Past the one tutorial level, and never the level just played.
-    EXPECT_GE(Record().levelIndex, 1);
-    EXPECT_LE(Record().levelIndex, 4);
-    if (win > 0) {
-      EXPECT_NE(Record().levelIndex, previous);
-    }
-    EXPECT_EQ(context.levelManager()->CurrentLevelIndex(), Record().levelIndex);
-    EXPECT_EQ(LevelText(), "关卡 " + std::to_string(6 + win));
-    previous = Record().levelIndex;
-    played.insert(previous);
+    EXPECT_TRUE(levels.IsRandom());
+    // The pool is walked from its first entry and wraps around; the record stores the pool index.
+    EXPECT_EQ(Record().levelIndex, win % pool);
+    EXPECT_EQ(levels.CurrentLevelIndex(), Record().levelIndex);
+    EXPECT_EQ(LevelName(), LevelNameOf(levels.randomLevelList[static_cast<size_t>(win % pool)]));
+    // The level number keeps counting on from the list.
+    EXPECT_EQ(LevelText(), "关卡 " + std::to_string(listed + win + 1));
+    played.push_back(LevelName());
   }
-  EXPECT_EQ(Record().levelNumber, 12);
-  // Each next press in random mode counts a random level.
-  EXPECT_EQ(Record().playedRandomLevelCount, 8);
-  EXPECT_GE(played.size(), 2u);
-  EXPECT_TRUE(played.count(0) == 0) << "the tutorial level is not drawn";
+  EXPECT_EQ(Record().levelNumber, listed + 2 * pool);
+  // Each random level counts (enemies grow stronger with it).
+  EXPECT_EQ(Record().playedRandomLevelCount, 2 * pool + 1);
+
+  // The pool is ordered so that no level comes back within the recent-levels window, counting
+  // the last listed level before it and the wrap-around.
+  const auto window = static_cast<size_t>(levels.previousLevelCount) + 1;
+  for (size_t at = 0; at + window <= played.size(); ++at) {
+    const std::set<std::string> recent(played.begin() + static_cast<std::ptrdiff_t>(at),
+                                       played.begin() + static_cast<std::ptrdiff_t>(at + window));
+    EXPECT_EQ(recent.size(), window) << "a level repeats within " << window << " plays from play " << at;
+  }
+  // The teaching levels are not replayed.
+  for (int32_t tutorial = 0; tutorial < levels.tutorialLevelCount; ++tutorial) {
+    EXPECT_EQ(std::count(played.begin() + 1, played.end(), LevelNameOf(levels.LevelList()[static_cast<size_t>(tutorial)])),
+              0);
+  }
+}
+
+// The levels random mode plays after the last listed level is won, for a game started under
+// `seed` from a record that has reached that level.
+std::vector<std::string> RandomModeLevels(uint32_t seed, int wins) {
+  int32_t listed = 0;
+  {
+    kvtest::GameTestContext probe;
+    probe.LoadScene();
+    listed = static_cast<int32_t>(probe.levelManager()->LevelList().size());
+  }
+  kvtest::GameTestOptions options;
+  options.seed = seed;
+  kvtest::GameTestContext game(options);
+  KelvorCore::Scripts::ActiveSaveData record;
+  record.levelNumber = listed - 1;
+  record.levelIndex = listed - 1;
+  game.WriteSaveFile(record.ToJson());
+  game.LoadScene();
+  std::vector<std::string> played;
+  for (int win = 0; win < wins; ++win) {
+    game.Tap(kvtest::GameTestContext::PlayArea());
+    EXPECT_TRUE(DebugLevelResult::Finish(DebugLevelResult::Result::Win));
+    game.Step();
+    game.Press(*game.FindComponent<engine::ui::Button>("Game/UI/WinPanel/Panel/NextButton"));
+    game.StepSeconds(1.2f);
+    played.push_back(game.levelManager()->CurrentLevel()->gameObject().name());
+  }
+  return played;
+}
+
+TEST(GameRandomModeTest, RandomModePlaysTheSameLevelsWhateverTheRunSeed) {
+  const std::vector<std::string> first = RandomModeLevels(1, 4);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(RandomModeLevels(1, 4), first);
+  // The pool's order is the designer's: another seed plays the same levels.
+  EXPECT_EQ(RandomModeLevels(977, 4), first);
 }
 
 TEST_F(GameFlowTest, PlayingASpecificLevelNeverTouchesTheSavedProgress) {

@@ -94,8 +94,8 @@ TEST(GameSceneTest, HudLabelsAreLargeEnough) {
 }
 
 // The top bar as laid out: the money number ends right beside its coin, the level text sits
-// centre-top on its badge, and the settings button and the shop button under it are the bar's
-// only buttons.
+// centre-top on its badge, and the settings button with the shop and gift buttons under it are
+// the bar's only buttons.
 TEST(GameSceneTest, TopBarKeepsTheMoneyBesideItsCoinAndTheLevelCentred) {
   kvtest::GameTestContext context;
   context.LoadScene();
@@ -114,7 +114,7 @@ TEST(GameSceneTest, TopBarKeepsTheMoneyBesideItsCoinAndTheLevelCentred) {
   auto* hud = context.Find("Game/UI/HUD");
   std::vector<std::string> buttons;
   for (auto* button : hud->GetComponentsInChildren<engine::ui::Button>(true)) buttons.push_back(button->gameObject().name());
-  EXPECT_EQ(buttons, (std::vector<std::string>{"SettingsButton", "ShopButton"}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"SettingsButton", "ShopButton", "GiftButton"}));
 }
 
 }  // namespace

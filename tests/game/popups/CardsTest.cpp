@@ -140,23 +140,24 @@ struct TimedBoost : UpgradeBase {
   void RevertUpgrade() override { ++reverts; }
 };
 
-TEST_F(CardsTest, ATimedUpgradeShowsOnlyItsTimerForSixtySecondsThenRevertsAndSellsAgain) {
+// The boost runs on real time: bought in the menu, which stands the game still, it counts down
+// while the menu stays open.
+TEST_F(CardsTest, ATimedUpgradeBoughtInThePausedMenuShowsOnlyItsTimerForSixtySecondsThenRevertsAndSellsAgain) {
   popups().OpenUpgradePopup();
   auto* menu = dynamic_cast<UpgradePopupMenuBase*>(OpenPopups().at(0));
   ASSERT_NE(menu, nullptr);
-  // The card lives on its own so that the game runs while the boost counts down.
-  UpgradeCard& card = engine::Instantiate(*menu->upgradeCardTemplate, &popups().transform());
+  UpgradeCard& card =
+      engine::Instantiate(*menu->upgradeCardTemplate, &menu->upgradePagesList[0]->upgradeCardSpawnRoot->transform());
   card.gameObject().SetActive(true);
-  menu->OnCloseButtonClicked();
   TimedBoost boost;
   boost.upgradeKeyName = "boost";
   boost.startCost = 100;
   card.SetUpgradeCard(boost);
   money().IncreaseScore(500);
-  card.UpdateCard();
+  card.UpdateCard();  // a card of the menu's own list follows the money by itself
   EXPECT_FALSE(card.sliderRootImage->activeSelf());
   EXPECT_EQ(card.durationTextField->text, "1:00");
-  context.Step();
+  Wait(0.5f);
 
   context.Press(*card.priceButton->GetButton());
   EXPECT_EQ(money().GameScore(), 400);
@@ -166,10 +167,13 @@ TEST_F(CardsTest, ATimedUpgradeShowsOnlyItsTimerForSixtySecondsThenRevertsAndSel
   EXPECT_FALSE(shown(card.rewardedButton));
   EXPECT_FALSE(shown(card.directButton));
   EXPECT_FALSE(shown(card.unlockRewardButton));
-  context.StepSeconds(59.5f);
+  Wait(30.0f);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "the menu still holds the game";
+  EXPECT_EQ(card.timerButton->timerCounterTextField->text, "0:30");
+  Wait(29.4f);
   EXPECT_TRUE(shown(card.timerButton));
   EXPECT_EQ(boost.reverts, 0);
-  context.StepSeconds(0.7f);
+  Wait(0.8f);
   EXPECT_EQ(boost.reverts, 1);
   EXPECT_FALSE(shown(card.timerButton));
   EXPECT_TRUE(shown(card.priceButton));

@@ -84,6 +84,7 @@ TEST_F(PopupManagerTest, TheGameStandsStillWhileAMenuIsOpenAndTheOpeningStillPla
 }
 
 TEST_F(PopupManagerTest, ATypeWithoutTemplateOrANeverOpenedLessonIsAClearError) {
+  popups().PopupDict.erase(PopupType::PoolShopMenu);  // a layout that ships no shop
   try {
     popups().LoadPopup(PopupType::PoolShopMenu);
     FAIL() << "expected an error";
@@ -98,28 +99,42 @@ TEST_F(PopupManagerTest, ATypeWithoutTemplateOrANeverOpenedLessonIsAClearError) 
 
 namespace {
 
-// A template whose card has no buttons is refused when the manager loads it, naming the file;
-// asking for its type is then the clear missing-template error, not a card that cannot be bought.
-TEST(PopupManagerTemplates, ACardTemplateWithoutButtonsIsAnErrorAtLoad) {
-  kvtest::GameTestContext context;
-  context.LoadScene();
-  engine::GameObject& holder = engine::GameObject::Create("Other", nullptr);
-  holder.SetActive(false);
-  auto& manager = holder.AddComponent<KelvorCore::GenericSystems::PopupManager>();
-  manager.popupBaseList = {context.Prefab<KelvorCore::GenericSystems::PopupBase>("tests/popups/OfferWithButtonlessCard.json")};
-  // The scene's manager steps aside so that this one is the live one.
-  engine::Destroy(*context.Find("Game/UI/Popups"));
-  context.Step();
-  testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  holder.SetActive(true);
-  const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("tests/popups/OfferWithButtonlessCard.json: offerCardTemplate: the card template has none of its "
-                     "buttons"),
-            std::string::npos)
-      << log;
-  EXPECT_FALSE(manager.PopupDict.contains(KelvorCore::GenericSystems::PopupType::Offer));
-  EXPECT_THROW(manager.LoadPopup(KelvorCore::GenericSystems::PopupType::Offer), engine::KeyNotFoundException);
+// A template a player could not use (a card without buttons, a mini offer without its buttons, a
+// claim popup without the button it claims with) is refused when the manager loads it, naming the
+// file and the field; asking for its type is then the clear missing-template error, not a popup
+// whose buttons do nothing.
+TEST(PopupManagerTemplates, ATemplateWithoutTheButtonsItSellsWithIsAnErrorAtLoad) {
+  using KelvorCore::GenericSystems::PopupType;
+  struct Case {
+    const char* file;
+    PopupType type;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"tests/popups/OfferWithButtonlessCard.json", PopupType::Offer,
+       "offerCardTemplate: the card template has none of its buttons"},
+      {"tests/popups/MiniOfferWithoutButtons.json", PopupType::MiniOffer,
+       "priceButton, normalButton, rewardedButton or unlockRewardButton: a mini offer needs"},
+      {"tests/popups/ClaimWithoutItsButton.json", PopupType::PopupClaim, "rewardedClaimButton: no button to claim with"},
+  };
+  for (const Case& c : cases) {
+    kvtest::GameTestContext context;
+    context.LoadScene();
+    engine::GameObject& holder = engine::GameObject::Create("Other", nullptr);
+    holder.SetActive(false);
+    auto& manager = holder.AddComponent<KelvorCore::GenericSystems::PopupManager>();
+    manager.popupBaseList = {context.Prefab<KelvorCore::GenericSystems::PopupBase>(c.file)};
+    // The scene's manager steps aside so that this one is the live one.
+    engine::Destroy(*context.Find("Game/UI/Popups"));
+    context.Step();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    holder.SetActive(true);
+    const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(std::string(c.file) + ": " + c.problem), std::string::npos) << log;
+    EXPECT_FALSE(manager.PopupDict.contains(c.type)) << c.file;
+    EXPECT_THROW(manager.LoadPopup(c.type), engine::KeyNotFoundException) << c.file;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The bakery of the second level, replayed headless through the shipped level and the real game
-// scene: a finger held from the start and never moved keeps the runner on the centre line,
-// through the dough machine, the cream machine, the bake gate, the adding door, a multiply
-// operator and the subtracting door. The main tray after that stretch is what the track's own
-// numbers give.
+// A bakery stretch (content/tests/runner/BakeryLevel.json, once the second shipped level),
+// replayed headless through the real game scene: a finger held from the start and never moved
+// keeps the runner on the centre line, through the dough machine, the cream machine, the bake
+// gate, the adding door, a multiply operator and the subtracting door. The main tray after that
+// stretch is what the track's own numbers give.
 #include <gtest/gtest.h>
 
 #include "RunnerTestKit.h"
@@ -12,7 +12,7 @@ namespace {
 class BakeryLevelTest : public kvtest::RunnerTest {
  protected:
   void SetUp() override {
-    fixture = "levels/level02.json";
+    fixture = "tests/runner/BakeryLevel.json";
     RunnerTest::SetUp();
   }
 };

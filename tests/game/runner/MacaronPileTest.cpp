@@ -2,8 +2,17 @@
 // up, the pile growing from its own macarons, a full pile, and macarons leaving for the boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/camera/FloatingNumber.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/detail/TextLayout.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "game/runner/MacaronStack.h"
@@ -142,6 +151,66 @@ TEST_F(MacaronPileTest, PiecesAndDecorationsChangeWhatIsShownAndHowHighThePileSt
                   0.75f - macaron.TotalYOffsetDiff);
   for (int i = 0; i < 4; ++i) macaron.UpgradeMacaron();
   EXPECT_EQ(macaron.CurrentUpgradeLevel(), 2) << "stops once no hidden decoration is left beyond the level";
+}
+
+// Screen rectangles in pixels, from the game camera.
+struct ScreenRect {
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  void Add(engine::Vector3 screen) {
+    left = std::min(left, screen.x);
+    right = std::max(right, screen.x);
+    bottom = std::min(bottom, screen.y);
+    top = std::max(top, screen.y);
+  }
+  bool Overlaps(const ScreenRect& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+
+// From the chase camera a full pile stands beside the column, not in front of it: the main
+// tray's number stays in sight however high the pile grows and however wide the number is.
+TEST_F(MacaronPileTest, FromTheChaseCameraATallPileLeavesTheMainTraysNumberInSight) {
+  StartRun();
+  player()->UpgradeLevel(999);
+  Pile(8);
+  context.StepSeconds(1.5f);  // the camera's blend and the pile's pulses are over
+  const engine::render::Camera* camera = engine::render::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const engine::render::TextLabel& number = *Main()->ValueText();
+  ASSERT_EQ(number.text, "999");
+  // The label's box as the game's font lays it out, with its outline.
+  const engine::render::RenderSettings settings;
+  const auto font = engine::render::Font::Load(settings.fontPath, settings.fontIndex);
+  ASSERT_NE(font, nullptr);
+  const engine::Transform& at = number.transform();
+  const float line = number.characterSize * at.lossyScale().y;
+  const engine::Vector2 size = engine::render::detail::MeasureText(font.get(), number.text, line);
+  const float outline = number.outlineWidth * at.lossyScale().x;
+  const float halfWidth = 0.5f * size.x + outline;
+  const float height = size.y + 2.0f * outline;
+  ScreenRect label;
+  for (float dx : {-halfWidth, halfWidth}) {
+    for (float dy : {-0.5f * height, 0.5f * height}) {
+      label.Add(camera->WorldToScreenPoint(at.position() + camera->transform().right() * dx + engine::Vector3{0, dy, 0}));
+    }
+  }
+  const float screenWidth = static_cast<float>(camera->pixelWidth());
+  ASSERT_GT(label.left, 0.0f);
+  ASSERT_LT(label.right, screenWidth);
+  ASSERT_EQ(Macarons().size(), 8u);
+  for (MacaronStack* macaron : Macarons()) {
+    ScreenRect pile;
+    for (engine::render::Renderer* piece : macaron->gameObject().GetComponentsInChildren<engine::render::Renderer>()) {
+      const engine::Bounds box = piece->bounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        pile.Add(camera->WorldToScreenPoint({corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
+                                             corner & 4 ? box.max().z : box.min().z}));
+      }
+    }
+    EXPECT_FALSE(label.Overlaps(pile)) << "macaron " << macaron->gameObject().name() << " covers the number: x "
+                                       << pile.left << ".." << pile.right << " against " << label.left << ".."
+                                       << label.right;
+  }
 }
 
 }  // namespace

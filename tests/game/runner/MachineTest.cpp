@@ -13,6 +13,7 @@
 #include "game/runner/CreamMachine.h"
 #include "game/runner/DoughMachine.h"
 #include "game/runner/DoughTarget.h"
+#include "game/runner/FoldingExit.h"
 #include "game/runner/MacaronStack.h"
 #include "RunnerTestKit.h"
 
@@ -22,6 +23,7 @@ using Game::Scripts::InGame::BakeGate;
 using Game::Scripts::InGame::CreamMachine;
 using Game::Scripts::InGame::DoughMachine;
 using Game::Scripts::InGame::DoughTarget;
+using Game::Scripts::InGame::FoldingExit;
 using Game::Scripts::InGame::MacaronStack;
 
 class MachineTest : public kvtest::RunnerTest {
@@ -189,6 +191,40 @@ TEST_F(MachineTest, TheFoldEntranceRecentresTheRunnerWithinAFifthOfASecondAndTak
   context.Step(10);
   context.TouchUp(0, {900, 1200});
   EXPECT_NEAR(player()->transform().localPosition().x, 0.0f, 1e-4f);
+}
+
+// The fold's exit poses the runner's hands on request: the first pose at once, then a steady
+// turn and move to the final pose, ending exactly on it; a new request starts over. Passing the
+// exit itself changes nothing.
+TEST_F(MachineTest, TheFoldExitPosesTheHandsFromTheFirstToTheFinalPoseOverItsDuration) {
+  engine::GameObject& section = PlaceMachine("FoldSection", Main()->transform().position().z + 200.0f);
+  FoldingExit* exit = section.GetComponentInChildren<FoldingExit>();
+  ASSERT_NE(exit, nullptr);
+  exit->_rightHandFirstRot = engine::Quaternion::Euler({0, 0, 0});
+  exit->_rightHandFinalRot = engine::Quaternion::Euler({90, 0, 0});
+  exit->_rightHandLocalPosition = {0, 1, 0};
+  exit->_rightHandFinalLocalPosition = {0, 2, 1};
+  engine::Transform& hands = *player()->HandRoot();
+
+  for (int round = 0; round < 2; ++round) {
+    const engine::RoutineHandle pose = exit->PlayHandPose(*player(), 0.5f);
+    EXPECT_EQ(hands.localPosition(), (engine::Vector3{0, 1, 0})) << "round " << round;
+    context.Step(13);  // 0.26 s: a little past halfway
+    EXPECT_NEAR(hands.localPosition().y, 1.52f, 1e-3f);
+    EXPECT_NEAR(hands.localPosition().z, 0.52f, 1e-3f);
+    EXPECT_NEAR(hands.localEulerAngles().x, 46.8f, 0.1f);
+    EXPECT_TRUE(pose.IsRunning());
+    context.Step(13);
+    EXPECT_FALSE(pose.IsRunning());
+    EXPECT_EQ(hands.localPosition(), (engine::Vector3{0, 2, 1}));
+    EXPECT_NEAR(hands.localEulerAngles().x, 90.0f, 1e-3f);
+  }
+  // The runner crossing the exit leaves the pose and the steering alone.
+  StartRun();
+  context.Step();
+  for (int i = 0; i < 2000 && holder().position().z < exit->transform().position().z + 2.0f; ++i) context.Step();
+  ASSERT_GE(holder().position().z, exit->transform().position().z + 2.0f);
+  EXPECT_EQ(hands.localPosition(), (engine::Vector3{0, 2, 1}));
 }
 
 }  // namespace

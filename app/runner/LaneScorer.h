@@ -1,0 +1,72 @@
+#pragma once
+// How the autoplay bot judges the lanes. It reads a level's track once (trays, macarons,
+// operators, doors, machines, the fold section, gaps, obstacles, enemies) and then, whenever the
+// bot asks, plays the column forward along each lane through what lies ahead and scores where
+// that leaves it (see Score in the source for the rules and weights).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
+
+namespace Game::Scripts::InGame {
+class CollectableStack;
+class MacaronStack;
+class OperatorBase;
+class SolidObstacle;
+class EnemyCollectable;
+class DoughMachine;
+}  // namespace Game::Scripts::InGame
+
+namespace kelvor::app {
+
+class LaneScorer {
+ public:
+  // Runner x of the lanes the bot steers between.
+  static constexpr float kLanes[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
+
+  enum class Hazard { None, Obstacle, Hole, Enemy };
+
+  // Looks the current level's track up (a scene search: once per level, not per frame).
+  void Read();
+  // The best lane for the runner now: the highest score, the current lane on a tie.
+  float BestLane() const;
+  // Where the finish line starts (the largest float when the level has none).
+  float FinishZ() const;
+  // The hazard touching the main tray at `p`, if any.
+  Hazard HazardAt(engine::Vector3 p) const;
+
+ private:
+  enum class Kind {
+    Tray, Macaron, Operator, AddDoor, RemoveDoor, ConverterDoor, DoughMachine, BakeGate, CreamMachine, FoldEnter,
+    Obstacle, Enemy, Hole, Finish
+  };
+  struct Piece {
+    Kind kind;
+    engine::Bounds bounds;  // where it stands (obstacles: all the ground a mover sweeps)
+    int32_t points = 0;     // a machine's gain
+    engine::Ref<engine::Component> ref;  // the live object for what moves or gets used up
+  };
+  struct Seen {
+    const Piece* piece;
+    engine::Bounds bounds;  // where it is now
+    const engine::Component* live;
+  };
+  struct View {
+    float current = 0;  // the runner's x
+    float runnerZ = 0;
+    float backZ = 0;   // the main tray's back edge
+    float frontZ = 0;  // the column's front end
+    std::vector<Seen> ahead;
+  };
+  static bool FullWidth(Kind kind);
+  static bool Moves(Kind kind);
+  View Look() const;
+  // The score of holding `lane` from now on; -1e9 for a lane that drops the column into a gap.
+  float Score(float lane, const View& view) const;
+  std::vector<Piece> _pieces;  // in track order (by near edge)
+};
+
+}  // namespace kelvor::app
