@@ -103,7 +103,7 @@ TEST(ShippedLevelsTest, EachLevelHasAPlayableLengthAndAWholeFinishAndEachPieceSh
   context.LoadScene();
   Game::Scripts::Managers::LevelManager& levels = *context.levelManager();
   const auto count = static_cast<int32_t>(levels.LevelList().size());
-  ASSERT_GE(count, 2);
+  ASSERT_GE(count, 24);
   std::map<std::string, std::vector<std::string>> shownIn;
   for (int32_t index = 0; index < count; ++index) {
     levels.LoadLevel(index);
