@@ -12,11 +12,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/Level.h"
 #include "game/frame/ScoreManager.h"
 #include "game/frame/Singleton.h"
 #include "game/hazards/FinishLine.h"
@@ -243,7 +245,8 @@ void AutoplayBot::Report(bool won, bool final) {
 void AutoplayBot::Observe() {
   Player* player = Singleton::Get<Player>();
   if (player == nullptr) return;
-  _current.levelScore = player->CurrentScoreValue();
+  _current.runScore = player->CurrentScoreValue();
+  if (const auto* level = Singleton::Get<Game::Scripts::InGame::Level>()) _current.levelScore = level->Score();
   const CollectableStack* main = player->MainCollectable.get();
   // The line tells the runner when the main tray crosses it, but not after a revive: the line's
   // place counts as well.
@@ -255,8 +258,10 @@ void AutoplayBot::Observe() {
   // The cause of a loss is the last hazard seen touching the main tray shortly before the run
   // ended: a gap under it, an obstacle across it or an enemy on it. Told at the result panel,
   // which comes a second after the loss.
-  const engine::Vector3 p = main->transform().position();
-  const LaneScorer::Hazard hazard = _track.HazardAt(p);
+  const engine::Collider* collider = main->GetComponent<engine::Collider>();
+  const engine::Bounds bounds =
+      collider != nullptr ? collider->bounds() : engine::Bounds(main->transform().position(), engine::Vector3(1, 1, 1));
+  const LaneScorer::Hazard hazard = _track.HazardAt(bounds);
   if (hazard != LaneScorer::Hazard::None) {
     _lastHazard = hazard == LaneScorer::Hazard::Hole       ? Cause::Hole
                   : hazard == LaneScorer::Hazard::Obstacle ? Cause::Obstacle
