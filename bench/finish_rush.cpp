@@ -69,6 +69,9 @@ void BM_FinishRush(benchmark::State& state) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   Singleton::ResetForTests();
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "kv-bench-finish-rush";
+  // A fresh save: a run stopped early leaves its save, whose level index would start in the
+  // random pool.
+  std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   engine::DataFolder::SetOverride(data);
   engine::Engine engine;
@@ -96,7 +99,10 @@ void BM_FinishRush(benchmark::State& state) {
     state.SkipWithError("no level manager in the game scene");
     return;
   }
-  levels->levelList = {engine::PrefabRef<KelvorCore::Scripts::LevelMono>(assets, "tests/hazards/FinishRushLevel.json")};
+  // The won first rush moves the save on to the random pool, so the pool plays the same level.
+  const engine::PrefabRef<KelvorCore::Scripts::LevelMono> rush(assets, "tests/hazards/FinishRushLevel.json");
+  levels->levelList = {rush};
+  levels->randomLevelList = {rush};
   KelvorCore::GenericSystems::UpgradeValues::ChangeCurrentIncomeValue(1.0f);
 
   // A first rush to its end warms the pools (coins, tweens, routines).
@@ -122,8 +128,8 @@ void BM_FinishRush(benchmark::State& state) {
   }
   const double allocations = static_cast<double>(kvbench::Allocations() - before);
   state.counters["allocs_per_frame"] = benchmark::Counter(allocations / static_cast<double>(state.iterations()));
-  // Frames that allocated at all: the contact frames (trigger delivery, the coin burst's placing
-  // on the canvas); the frames between walls allocate nothing.
+  // Frames that allocated at all: a wall contact (trigger delivery, the coin burst, the pin's
+  // haptic) is where an allocation would show; none is expected once the pool is warm.
   state.counters["allocating_frames"] = allocatingFrames;
   // Twenty walls paid four coins of round(10 / 4) = 2 each.
   state.counters["walls_beaten"] = static_cast<double>(level->Score() - scoreBefore) / 8.0;

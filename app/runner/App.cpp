@@ -186,6 +186,8 @@ struct App::State {
   std::unique_ptr<ReplayRecorder> recorder;
   RunHash hash;
   std::function<void(const AutoplayBot::LevelReport&)> levelObserver;
+  std::optional<int> frameLimit;  // headless: stop after this many frames
+  bool headlessDone = false;
   std::string playLevel;  // normalised; empty once applied
 };
 
@@ -514,26 +516,46 @@ void App::RunInBrowser() {
 }
 #endif
 
-void App::RunHeadless() {
+bool App::StartHeadless() {
+  _options.headless = true;
+  if (!Start()) return false;
+  BeginHeadless();
+  return true;
+}
+
+void App::BeginHeadless() {
   State& s = *_state;
   // A run asked to play N levels ends when the bot has seen them finish, however long they take;
   // only a run given no end at all stops after ten seconds.
-  std::optional<int> frames = _options.frames;
+  s.frameLimit = _options.frames;
   if (s.replay) {
     const int64_t recorded = s.replay->frameCount();
-    if (!frames || *frames > recorded) frames = static_cast<int>(std::min<int64_t>(recorded, std::numeric_limits<int>::max()));
+    if (!s.frameLimit || *s.frameLimit > recorded) {
+      s.frameLimit = static_cast<int>(std::min<int64_t>(recorded, std::numeric_limits<int>::max()));
+    }
   }
-  if (!frames && _options.levels == 0) frames = 600;
-  const float dt = _options.speed / 60.0f;
-  using Clock = std::chrono::steady_clock;
-  auto previous = Clock::now();
-  while ((!frames || s.frames < *frames) && !engine::Application::isQuitRequested() && g_stopSignal == 0) {
-    const auto now = Clock::now();
-    Frame(ReplayStep(dt), std::chrono::duration<float>(now - previous).count());
-    previous = now;
-    AfterFrame(frames && s.frames >= *frames);
+  if (!s.frameLimit && _options.levels == 0) s.frameLimit = 600;
+  s.previousFrame = std::chrono::steady_clock::now();
+}
+
+bool App::HeadlessFrame() {
+  State& s = *_state;
+  if (s.headlessDone) return false;
+  if (s.frameLimit && s.frames >= *s.frameLimit) {
+    s.headlessDone = true;
+    return false;
   }
-  if (!frames || s.frames < *frames) AfterFrame(true);
+  if (engine::Application::isQuitRequested() || g_stopSignal != 0) {
+    AfterFrame(true);
+    s.headlessDone = true;
+    return false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  Frame(ReplayStep(_options.speed / 60.0f), std::chrono::duration<float>(now - s.previousFrame).count());
+  s.previousFrame = now;
+  const bool last = s.frameLimit && s.frames >= *s.frameLimit;
+  AfterFrame(last);
+  return true;
 }
 
 void App::ApplyPlayLevel() {
@@ -651,7 +673,9 @@ int App::Run() {
   if (_state->render->window() != nullptr) {
     RunWindowed();
   } else {
-    RunHeadless();
+    BeginHeadless();
+    while (HeadlessFrame()) {
+    }
   }
   _state->engine->SendApplicationQuit();
   if (!_options.quiet) GiveReportsTimeToArrive();

@@ -25,6 +25,12 @@ class App {
   // Errors logged during the run.
   size_t errorCount() const;
 
+  // For a tool that times the frames itself (the level benchmark): start-up without a window,
+  // then one frame of 1/60 s at a time, as Run does. StartHeadless is false when start-up failed,
+  // HeadlessFrame once the run is over (the frame budget is spent or the game quit).
+  bool StartHeadless();
+  bool HeadlessFrame();
+
  private:
   struct State;
   bool Start();
@@ -32,7 +38,8 @@ class App {
   // One frame of the window loop: events, the engine's tick, screenshots. False once the app
   // should stop (close button, Escape, a quit request, SIGINT/SIGTERM, the frame budget).
   bool WindowedFrame();
-  void RunHeadless();
+  // The headless frame budget: --frames, a replay's length, or ten seconds without --levels.
+  void BeginHeadless();
 #if defined(__EMSCRIPTEN__)
   // The browser drives the frames (emscripten_set_main_loop); never returns.
   [[noreturn]] void RunInBrowser();

@@ -38,8 +38,16 @@ using KelvorCore::Scripts::Singleton;
 
 // How far ahead of the column's front the bot looks, world units (about two seconds of running).
 constexpr float kLookAhead = 25.0f;
-// Half the width a carried tray sweeps, with a little room to spare.
+// Half the width a carried tray sweeps, and half its depth, with a little room to spare.
 constexpr float kTrayHalfWidth = 0.9f;
+constexpr float kTrayHalfDepth = 0.6f;
+// Half the runner's depth: an obstacle that strikes the runner stuns it, and the column is
+// pushed back into the obstacle.
+constexpr float kBodyHalfDepth = 0.6f;
+// How far ahead of the column's front a danger can still be steered round by a later lane
+// change; one further ahead only ends the play of the lane, at a small cost.
+constexpr float kDodge = 8.0f;
+constexpr float kDetour = 5.0f;
 // What a loss costs: more than any value a level holds, so only a lane without one wins.
 constexpr float kLoss = 1000.0f;
 // A carried tray counts half of the main tray's value: it pays money at the finish line, while
@@ -218,7 +226,7 @@ void LaneScorer::Read() {
 }
 
 // Lane scoring. The column is played forward along the lane through every piece of the track
-// from the runner to kLookAhead past the column's front, in track order, as the game would:
+// from the main tray to kLookAhead past the column's front, in track order, as the game would:
 //  - a loose tray joins the column (or completes the operator waiting on the main tray);
 //  - an operator combines the main tray with the tray behind it, or waits for the next one;
 //  - a collect door folds the carried trays into the main tray (adding or taking away), and it
@@ -229,10 +237,12 @@ void LaneScorer::Read() {
 //  - past the fold section's entrance the runner is recentred, so what follows counts in the
 //    middle lane whichever lane was chosen;
 //  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (runner to front, plus a little) rules the lane out, one further
-//    ahead costs 200; an obstacle (all the ground a moving one sweeps) or an enemy that beats the
-//    main tray costs kLoss; these weigh 1 / (1 + distance / 10), so the nearest danger counts
-//    most, and end the play of that lane.
+//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
+//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
+//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
+//    counts most, when it is nearer than kDodge to the column's front. Any of these further
+//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
+//    with a later look, and what lies past it does not count for this lane.
 // The score is what the column is then worth: the main tray's value, half of each carried tray,
 // the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
 // equal lanes do not make the runner wander. The colour gate and the separator change no value.
@@ -248,10 +258,16 @@ LaneScorer::View LaneScorer::Look() const {
   view.current = player->transform().localPosition().x;
   view.runnerZ = player->PlayerHolder()->transform().position().z;
   view.frontZ = view.runnerZ + 2.0f;
+  // Only the trays fall or are struck, so the column's back is the main tray's back edge.
+  float back = std::numeric_limits<float>::max();
   for (const auto& ref : player->CollectedCollectableStacksList) {
-    if (const CollectableStack* t = ref.get()) view.frontZ = std::max(view.frontZ, t->transform().position().z);
+    if (const CollectableStack* t = ref.get()) {
+      view.frontZ = std::max(view.frontZ, t->transform().position().z);
+      back = std::min(back, t->transform().position().z - kTrayHalfDepth);
+    }
   }
-  const float start = view.runnerZ - 1.0f;
+  view.backZ = back < std::numeric_limits<float>::max() ? back : view.runnerZ;
+  const float start = std::min(view.backZ, view.runnerZ - kBodyHalfDepth);
   const float end = view.frontZ + kLookAhead;
   for (const Piece& piece : _pieces) {
     const engine::Component* live = piece.ref.get();
@@ -268,7 +284,7 @@ LaneScorer::View LaneScorer::Look() const {
 }
 
 // Lane scoring. The column is played forward along the lane through every piece of the track
-// from the runner to kLookAhead past the column's front, in track order, as the game would:
+// from the main tray to kLookAhead past the column's front, in track order, as the game would:
 //  - a loose tray joins the column (or completes the operator waiting on the main tray);
 //  - an operator combines the main tray with the tray behind it, or waits for the next one;
 //  - a collect door folds the carried trays into the main tray (adding or taking away), and it
@@ -279,10 +295,12 @@ LaneScorer::View LaneScorer::Look() const {
 //  - past the fold section's entrance the runner is recentred, so what follows counts in the
 //    middle lane whichever lane was chosen;
 //  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (runner to front, plus a little) rules the lane out, one further
-//    ahead costs 200; an obstacle (all the ground a moving one sweeps) or an enemy that beats the
-//    main tray costs kLoss; these weigh 1 / (1 + distance / 10), so the nearest danger counts
-//    most, and end the play of that lane.
+//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
+//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
+//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
+//    counts most, when it is nearer than kDodge to the column's front. Any of these further
+//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
+//    with a later look, and what lies past it does not count for this lane.
 // The score is what the column is then worth: the main tray's value, half of each carried tray,
 // the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
 // equal lanes do not make the runner wander. The colour gate and the separator change no value.
@@ -300,10 +318,13 @@ float LaneScorer::Score(float lane, const View& view) const {
     }
   }
   column.waiting = OpOf(player->LastOperator().get());
-  const float start = view.runnerZ - 1.0f;
+  const float start = view.backZ;
+  const float bodyStart = std::min(view.backZ, view.runnerZ - kBodyHalfDepth);
   const float end = view.frontZ + kLookAhead;
   const float frontZ = view.frontZ;
   const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
+  // What a danger in the lane costs: a loss when it is too near to steer round, else a detour.
+  const auto danger = [&](float z) { return z - frontZ < kDodge ? kLoss * weight(z) : kDetour; };
 
   float penalty = 0.05f * std::abs(lane - view.current);
   float foldZ = std::numeric_limits<float>::max();
@@ -311,20 +332,21 @@ float LaneScorer::Score(float lane, const View& view) const {
     const Piece& piece = *seen.piece;
     const float nearZ = seen.bounds.min().z;
     const float at = nearZ > foldZ ? 0.0f : lane;
-    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, start, end)) continue;
+    // Obstacles strike the runner too; the rest meets the trays only.
+    const float from = piece.kind == Kind::Obstacle ? bodyStart : start;
+    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, from, end)) continue;
     switch (piece.kind) {
       case Kind::Hole:
         if (Overlaps(seen.bounds, at, start, frontZ + 6.0f)) return -1e9f;
-        penalty += 200.0f * weight(nearZ);
-        break;
+        return column.Worth() - penalty - kDetour;
       case Kind::Obstacle: {
         const auto* obstacle = static_cast<const SolidObstacle*>(seen.live);
         if (!obstacle->CanHit() || obstacle->IsDisabled()) break;
-        return column.Worth() - penalty - kLoss * weight(nearZ);
+        return column.Worth() - penalty - danger(nearZ);
       }
       case Kind::Enemy:
         if (!column.Fight(static_cast<const EnemyCollectable*>(seen.live)->value)) {
-          return column.Worth() - penalty - kLoss * weight(nearZ);
+          return column.Worth() - penalty - danger(nearZ);
         }
         break;
       case Kind::Tray: {

@@ -57,6 +57,7 @@ class LaneScorer {
   struct View {
     float current = 0;  // the runner's x
     float runnerZ = 0;
+    float backZ = 0;   // the main tray's back edge
     float frontZ = 0;  // the column's front end
     std::vector<Seen> ahead;
   };

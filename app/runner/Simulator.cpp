@@ -35,6 +35,7 @@ struct RunResult {
   int run = 0;
   bool ok = false;  // the run reached a result without errors
   bool won = false;
+  bool revived = false;  // the result came after a revive
   std::string cause;
   std::optional<int> finishValue;
   int score = 0;
@@ -44,22 +45,23 @@ struct RunResult {
 
 std::string Encode(const RunResult& r) {
   char line[200];
-  std::snprintf(line, sizeof line, "%d %d %d %s %d %d %d %d %.3f\n", r.run, r.ok ? 1 : 0, r.won ? 1 : 0,
-                r.cause.empty() ? "-" : r.cause.c_str(), r.finishValue ? 1 : 0, r.finishValue.value_or(0), r.score,
-                r.money, static_cast<double>(r.seconds));
+  std::snprintf(line, sizeof line, "%d %d %d %d %s %d %d %d %d %.3f\n", r.run, r.ok ? 1 : 0, r.won ? 1 : 0,
+                r.revived ? 1 : 0, r.cause.empty() ? "-" : r.cause.c_str(), r.finishValue ? 1 : 0,
+                r.finishValue.value_or(0), r.score, r.money, static_cast<double>(r.seconds));
   return line;
 }
 
 std::optional<RunResult> Decode(const std::string& line) {
   RunResult r;
-  int ok = 0, won = 0, hasFinish = 0, finish = 0;
+  int ok = 0, won = 0, revived = 0, hasFinish = 0, finish = 0;
   char cause[32] = {};
-  if (std::sscanf(line.c_str(), "%d %d %d %31s %d %d %d %d %f", &r.run, &ok, &won, cause, &hasFinish, &finish, &r.score,
-                  &r.money, &r.seconds) != 9) {
+  if (std::sscanf(line.c_str(), "%d %d %d %d %31s %d %d %d %d %f", &r.run, &ok, &won, &revived, cause, &hasFinish,
+                  &finish, &r.score, &r.money, &r.seconds) != 10) {
     return std::nullopt;
   }
   r.ok = ok != 0;
   r.won = won != 0;
+  r.revived = revived != 0;
   r.cause = cause;
   if (hasFinish != 0) r.finishValue = finish;
   return r;
@@ -99,6 +101,7 @@ std::optional<RunResult> Decode(const std::string& line) {
       if (report) {
         result.ok = status == 0;
         result.won = report->won;
+        result.revived = report->revived;
         result.cause = report->won ? "" : AutoplayBot::CauseName(report->cause);
         result.finishValue = report->valueAtFinishLine;
         result.score = report->levelScore;
@@ -262,7 +265,7 @@ int Simulate(const AppOptions& options) {
   }
   fs::remove_all(scratch, ec);
 
-  int wins = 0, broken = 0;
+  int wins = 0, revivedWins = 0, broken = 0;
   std::map<std::string, int> causes{{"obstacle", 0}, {"hole", 0}, {"enemy", 0}};
   std::vector<double> finish, score, money, seconds;
   for (const RunResult& r : results) {
@@ -270,8 +273,12 @@ int Simulate(const AppOptions& options) {
       ++broken;
       continue;
     }
-    if (r.won) ++wins;
-    else ++causes[r.cause];
+    if (r.won) {
+      ++wins;
+      if (r.revived) ++revivedWins;
+    } else {
+      ++causes[r.cause];
+    }
     if (r.finishValue) finish.push_back(*r.finishValue);
     score.push_back(r.score);
     money.push_back(r.money);
@@ -289,6 +296,7 @@ int Simulate(const AppOptions& options) {
     root.Add("played", played);
     root.Add("skill", options.skill);
     root.Add("wins", wins);
+    root.Add("winsAfterRevive", revivedWins);
     root.Add("winRate", played > 0 ? static_cast<double>(wins) / played : 0.0);
     engine::JsonValue lost = engine::JsonValue::MakeObject();
     for (const auto& [cause, count] : causes) lost.Add(cause, count);
@@ -298,7 +306,8 @@ int Simulate(const AppOptions& options) {
     std::printf("%s\n", engine::WriteJson(root).c_str());
   } else {
     std::printf("%s: %d runs at skill %.2f\n", level.c_str(), played, static_cast<double>(options.skill));
-    std::printf("  win rate  %5.1f %%  (%d of %d)\n", played > 0 ? 100.0 * wins / played : 0.0, wins, played);
+    std::printf("  win rate  %5.1f %%  (%d of %d, %d after a revive)\n", played > 0 ? 100.0 * wins / played : 0.0, wins,
+                played, revivedWins);
     std::printf("  lost by  ");
     for (const auto& [cause, count] : causes) std::printf(" %s %d", cause.c_str(), count);
     std::printf("\n\n  %-30s %8s %8s %8s %8s %8s %6s\n", "", "min", "q1", "median", "q3", "max", "runs");

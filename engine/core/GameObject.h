@@ -35,7 +35,11 @@ class GameObject final : public Object {
   void SetActive(bool active);
 
   int layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  void SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    if (s_layerWatcher != nullptr) s_layerWatcher(*this);
+  }
   const std::string& tag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return _tag == tag; }
@@ -109,6 +113,11 @@ class GameObject final : public Object {
   // object's list) share a value: what is cached from the list can be checked against it cheaply.
   uint64_t componentsVersion() const { return _componentsVersion; }
 
+  // Engine-internal: the system that keeps a copy of each object's layer beside its own data
+  // (physics, for its queries) is told whenever an object's layer changes.
+  using LayerWatcher = void (*)(GameObject& object);
+  static void SetLayerWatcher(LayerWatcher watcher) { s_layerWatcher = watcher; }
+
  private:
   friend class Scene;
   friend class Engine;
@@ -129,6 +138,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> _components;
   uint64_t _componentsVersion = 0;
   int _layer = 0;
+  static inline LayerWatcher s_layerWatcher = nullptr;
   std::string _tag = "Untagged";
   bool _activeSelf = true;
   bool _activeInHierarchy = true;

@@ -117,6 +117,11 @@ std::string Printable(std::string_view message) {
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& state = State();
   state.counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
+  if (level < state.minimum.load()) {
+    // A line nobody keeps is not formatted: debug lines in hot paths cost no allocation.
+    std::lock_guard lock(state.mutex);
+    if (state.captures.empty()) return;
+  }
   LogEntry entry{level, Printable(message), context ? Printable(context->name()) : std::string()};
   bool echo = state.consoleEnabled.load();
   {

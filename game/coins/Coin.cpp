@@ -18,14 +18,13 @@ void Coin::Awake() {
 }
 
 void Coin::Build(engine::Vector3 pos, engine::Vector3 target, int32_t addAmount, bool spread,
-                 PoolManager* poolManager, bool useGravity, std::function<void(int32_t)> onScoreAction,
+                 PoolManager* poolManager, bool useGravity, const std::function<void(int32_t)>& onScoreAction,
                  const std::string& coinSprite) {
   _addAmount = addAmount;
   _targetPos = target;
   _startPos = pos;
   _poolManager = poolManager;
-  OnCoinScored.Unsubscribe(_onScoreAction);
-  _onScoreAction = onScoreAction ? OnCoinScored.Subscribe(std::move(onScoreAction)) : engine::Subscription{};
+  _onScoreAction = onScoreAction;
   _startPosSet = false;
   if (!coinSprite.empty()) {
     if (engine::ui::Image* image = _image.get()) image->sprite = coinSprite;
@@ -63,10 +62,10 @@ void Coin::Update() {
   }
   if (_animTimer > 1.0f) {
     OnCoinScored.Raise(_addAmount);
+    if (_onScoreAction) _onScoreAction(_addAmount);
     _addAmount = 0;
     _animTimer = 0.0f;
-    OnCoinScored.Unsubscribe(_onScoreAction);
-    _onScoreAction = {};
+    _onScoreAction = nullptr;
     if (PoolManager* pool = _poolManager.get()) {
       pool->HideObject<Coin>(*this);
     } else {

@@ -25,9 +25,10 @@ class Coin : public engine::Behaviour, public IPoolable {
   KV_COMPONENT_TYPE(Coin);
 
   // Sets up one flight from `pos` to `target` worth `addAmount`. `onScoreAction` is called with
-  // the value on arrival (once); `coinSprite`, when not empty, replaces the image's sprite.
+  // the value on arrival (once), after OnCoinScored's own handlers; `coinSprite`, when not empty,
+  // replaces the image's sprite.
   void Build(engine::Vector3 pos, engine::Vector3 target, int32_t addAmount, bool spread, PoolManager* poolManager,
-             bool useGravity, std::function<void(int32_t)> onScoreAction, const std::string& coinSprite);
+             bool useGravity, const std::function<void(int32_t)>& onScoreAction, const std::string& coinSprite);
 
   void Pool() override {}
   // Back under the pool manager at its own origin, at the scale it was made with, inactive.
@@ -49,7 +50,9 @@ class Coin : public engine::Behaviour, public IPoolable {
   engine::Vector2 _vel;
   float _animTimer = 0.0f;
   engine::Ref<PoolManager> _poolManager;
-  engine::Subscription _onScoreAction;
+  // This flight's callback. Kept here rather than subscribed to OnCoinScored: a burst per wall
+  // would rebuild the notification's handler list twice per coin.
+  std::function<void(int32_t)> _onScoreAction;
   engine::Ref<engine::ui::Image> _image;
   engine::Vector3 _localScale{1.0f, 1.0f, 1.0f};
   float _delay = 0.0f;

@@ -58,16 +58,17 @@ void CoinSpawner::SpawnCoins(engine::Vector3 worldPos, int32_t coinParticleCount
   }
   const int32_t value = overwriteValuePerCoin == -1 ? 1 : overwriteValuePerCoin;
   const engine::Vector3 target = CounterLocalPosition();
-  engine::Ref<CoinSpawner> self(this);
+  if (!_increaseScore) {
+    engine::Ref<CoinSpawner> self(this);
+    _increaseScore = [self](int32_t amount) {
+      if (CoinSpawner* spawner = self.get()) spawner->IncreaseScore(amount);
+    };
+  }
   for (int32_t i = 0; i < coinParticleCount; ++i) {
     Coin& coin = pool->GetObject<Coin>();
     coin.transform().SetParent(&transform(), false);
     coin.transform().SetLocalPosition(engine::Vector3::zero());
-    coin.Build(start, target, value, false, pool, useGravity,
-               [self](int32_t amount) {
-                 if (CoinSpawner* spawner = self.get()) spawner->IncreaseScore(amount);
-               },
-               _coinSprite);
+    coin.Build(start, target, value, false, pool, useGravity, _increaseScore, _coinSprite);
   }
 }
 

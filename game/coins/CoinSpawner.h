@@ -4,6 +4,7 @@
 // the canvas; coins are its children while they fly. Callers reach the scene's spawner through
 // Instance.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -54,6 +55,8 @@ class CoinSpawner : public engine::Behaviour {
 
   static inline engine::Ref<CoinSpawner> _instance;
   std::string _coinSprite;
+  // Every coin's arrival callback, made once: a coin outliving the spawner adds nothing.
+  std::function<void(int32_t)> _increaseScore;
 };
 
 }  // namespace KelvorCore::GenericSystems

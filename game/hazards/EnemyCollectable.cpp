@@ -20,6 +20,7 @@
 #include "game/frame/Singleton.h"
 #include "game/hazards/HazardContact.h"
 #include "game/runner/CollectableStack.h"
+#include "game/runner/OperatorBase.h"
 #include "game/runner/Player.h"
 #include "game/runner/SaturatingInt.h"
 
@@ -170,7 +171,10 @@ void EnemyCollectable::OnTriggerEnter(engine::Collider& other) {
   // Several trays can reach the enemy in one physics step; a dead enemy takes none of them.
   if (_dead) return;
   if (CollectableStack* tray = FindOnContact<CollectableStack>(other)) OnStackHit(*tray);
+  if (OperatorBase* op = FindOnContact<OperatorBase>(other)) OnOperatorHit(*op);
 }
+
+void EnemyCollectable::OnOperatorHit(OperatorBase& op) { op.HitWrong(op.transform(), true, -5.0f, 2.0f, -2.0f); }
 
 void EnemyCollectable::OnStackHit(CollectableStack& stack) {
   if (_dead) return;

@@ -26,6 +26,7 @@ class TextLabel;
 namespace Game::Scripts::InGame {
 
 class CollectableStack;
+class OperatorBase;
 class Level;
 class Player;
 
@@ -61,6 +62,8 @@ class EnemyCollectable : public engine::Behaviour {
 
   // A tray of the column (or a loose one) reached the enemy.
   void OnStackHit(CollectableStack& tray);
+  // Any operator that touches the enemy, carried or standing, is knocked away.
+  void OnOperatorHit(OperatorBase& op);
   void UpdateOnCollect();
   void OnWin();
   void OnLose();

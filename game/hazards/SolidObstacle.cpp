@@ -9,6 +9,7 @@
 #include "game/hazards/HazardContact.h"
 #include "game/runner/CollectableStack.h"
 #include "game/runner/MacaronStack.h"
+#include "game/runner/OperatorBase.h"
 #include "game/runner/Player.h"
 #include "game/services/HapticManager.h"
 
@@ -38,6 +39,8 @@ void SolidObstacle::OnTriggerEnter(engine::Collider& other) {
   if (MacaronStack* macaron = FindOnContact<MacaronStack>(other)) OnMacaronHit(*macaron);
   if (self.get() == nullptr) return;
   if (Player* player = FindOnContact<Player>(other)) OnPlayerHit(*player);
+  if (self.get() == nullptr) return;
+  if (OperatorBase* op = FindOnContact<OperatorBase>(other)) OnOperatorHit(*op);
 }
 
 void SolidObstacle::OnTrayHit(CollectableStack& tray) {
@@ -73,6 +76,13 @@ void SolidObstacle::OnMacaronHit(MacaronStack& macaron) {
 void SolidObstacle::OnPlayerHit(Player& player) {
   if (canStun) player.StunPlayer(stunValue);
   if (disableOnHit) Disable(false);
+}
+
+void SolidObstacle::OnOperatorHit(OperatorBase& op) {
+  if (!op.IsCollected) return;
+  FailureHaptic();
+  op.OnWallHit();
+  if (disableOnHit) Disable(true);
 }
 
 void SolidObstacle::Disable(bool lower) {

@@ -1,7 +1,8 @@
 #pragma once
 // A solid block on the track. Carried trays that reach it are struck off the column (the trays
 // behind them knocked loose), the runner is pushed back by the stun, and the main tray ends the
-// run as lost. Optionally it collapses after its first reacting hit.
+// run as lost; an operator riding on the main tray is knocked away. Optionally it collapses after
+// its first reacting hit.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Registration.h"
@@ -15,6 +16,7 @@ namespace Game::Scripts::InGame {
 
 class CollectableStack;
 class MacaronStack;
+class OperatorBase;
 class Player;
 
 class SolidObstacle : public engine::Behaviour {
@@ -38,6 +40,8 @@ class SolidObstacle : public engine::Behaviour {
   // The first macaron to touch the obstacle, carried or not, uses up its macaron reaction.
   void OnMacaronHit(MacaronStack& macaron);
   void OnPlayerHit(Player& player);
+  // A carried operator is knocked away; a standing one passes.
+  void OnOperatorHit(OperatorBase& op);
   // 0.2 s, ten world units down, at the end of each frame.
   engine::Routine DownRoutine();
 

@@ -325,7 +325,10 @@ void CollectableStack::TurnAvailable() {
 void CollectableStack::Kill() {
   transform().SetParent(LevelNode(), true);
   if (engine::GameObject* model = modelRoot.get()) model->SetActive(false);
-  engine::Destroy(this);
+  // Everything else of the tray goes with its model, the same frame: its number, its damage
+  // popups and its trigger volume, which would otherwise float on over the track.
+  gameObject().SetActive(false);
+  engine::Destroy(&gameObject());
 }
 
 void CollectableStack::OnWallHit() {

@@ -32,19 +32,94 @@ int32_t FloorCell(float v, float inverse) {
 
 }  // namespace
 
-Broadphase::Filed Broadphase::File(const Aabb& box, uint32_t slot) {
-  return {{box.min.x, box.min.z, -box.max.x, -box.max.z}, box.min.y, box.max.y, slot};
+void Broadphase::Quad::Set(uint32_t lane, const Aabb& box, uint32_t slotIndex, uint32_t layerBits) {
+  minX[lane] = box.min.x;
+  minZ[lane] = box.min.z;
+  negMaxX[lane] = -box.max.x;
+  negMaxZ[lane] = -box.max.z;
+  layers[lane] = layerBits;
+  minY[lane] = box.min.y;
+  maxY[lane] = box.max.y;
+  slot[lane] = slotIndex;
+}
+
+void Broadphase::Quad::Blank(uint32_t lane) {
+  minX[lane] = minZ[lane] = negMaxX[lane] = negMaxZ[lane] = minY[lane] = maxY[lane] = kNoPlace;
+  layers[lane] = 0;
+}
+
+void Broadphase::Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, std::vector<Candidate>& out) const {
+  out.clear();
+  if (_loose) [[unlikely]] {
+    for (const std::vector<Filed>* list : {&_settled.large, &_moving.large, &_strays}) {
+      for (const Filed& e : *list) {
+        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) out.push_back({e.box, e.slot});
+      }
+    }
+  }
+  const Frame& g = _frame;
+  if (g.width == 0) return;
+  // A layer holding none of the asked-for layers is passed over: a query for the track never
+  // reads the moving bodies, nor one for bodies the track.
+  const bool settled = ((_settled.layers & layers) | everyLayer) != 0;
+  const bool moving = ((_moving.layers & layers) | everyLayer) != 0;
+  if (!settled && !moving) return;
+  // First and last column, first and last row. A query wholly outside the grid clamps onto
+  // its edge cells; the box tests reject those.
+  alignas(16) int32_t cells[4];
+#if defined(__SSE2__)
+  // The four at once, with the same arithmetic and clamping as Frame::Clamped (maxps with zero
+  // first also turns NaN into 0).
+  const __m128 v = _mm_set_ps(q.max.z, q.min.z, q.max.x, q.min.x);
+  const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
+  const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
+  __m128 c = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
+  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), last);
+  _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_cvttps_epi32(c));
+#else
+  cells[0] = g.Clamped(q.min.x, g.originX, g.lastColumn);
+  cells[1] = g.Clamped(q.max.x, g.originX, g.lastColumn);
+  cells[2] = g.Clamped(q.min.z, g.originZ, g.lastRow);
+  cells[3] = g.Clamped(q.max.z, g.originZ, g.lastRow);
+#endif
+  const Probe probe(q, layers, everyLayer);
+  if (settled) GatherLayer(_settled, cells, probe, q, out);
+  if (moving) GatherLayer(_moving, cells, probe, q, out);
+}
+
+void Broadphase::GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
+                             std::vector<Candidate>& out) const {
+  const int32_t z0 = std::max(cells[2], layer.rowLo);
+  const int32_t z1 = std::min(cells[3], layer.rowHi);
+  if (z0 > z1) return;
+  const size_t width = static_cast<size_t>(_frame.width);
+  const size_t cx0 = static_cast<size_t>(cells[0]);
+  const size_t cx1 = static_cast<size_t>(cells[1]) + 1;
+  const Quad* quads = layer.quads.data();
+  const uint32_t* row = layer.start.data() + static_cast<size_t>(z0 - layer.rowLo) * width;
+  for (int32_t z = z0; z <= z1; ++z, row += width) {
+    // The cells of one row are stored one after another, so each row of the query is one run.
+    for (const Quad *e = quads + row[cx0], *end = quads + row[cx1]; e != end; ++e) {
+      for (uint32_t hits = probe.Test(*e); hits != 0; hits &= hits - 1) {
+        const uint32_t k = static_cast<uint32_t>(__builtin_ctz(hits));
+        if (e->minY[k] <= q.max.y && q.min.y <= e->maxY[k]) {
+          out.push_back({{{e->minX[k], e->minY[k], e->minZ[k]}, {-e->negMaxX[k], e->maxY[k], -e->negMaxZ[k]}}, e->slot[k]});
+        }
+      }
+    }
+  }
 }
 
 void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& items, std::vector<int32_t>& ranges,
                               std::vector<uint32_t>& cursor) {
-  entries.clear();
+  quads.clear();
   large.clear();
   rowLo = 0;
   rowHi = -1;
+  layers = 0;
   if (frame.cells() == 0) {
     start.assign(1, 0);
-    for (const Entry& e : items) large.push_back(File(e.box, e.slot));
+    for (const Entry& e : items) large.push_back({e.box, e.slot, e.layers});
     return;
   }
   // Each item's cells once: x0, z0, x1, z1 in a row of the scratch list, or x0 = -1 if large.
@@ -59,12 +134,13 @@ void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& item
     r[2] = frame.Clamped(b.max.x, frame.originX, frame.lastColumn);
     r[3] = frame.Clamped(b.max.z, frame.originZ, frame.lastRow);
     if (static_cast<int64_t>(r[2] - r[0] + 1) * (r[3] - r[1] + 1) > kMaxCellsPerEntry) {
-      large.push_back(File(items[i].box, items[i].slot));
+      large.push_back({items[i].box, items[i].slot, items[i].layers});
       r[0] = -1;
       continue;
     }
     lo = std::min(lo, r[1]);
     hi = std::max(hi, r[3]);
+    layers |= items[i].layers;
   }
   if (hi < lo) {
     start.assign(1, 0);
@@ -83,16 +159,23 @@ void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& item
       for (int32_t x = r[0]; x <= r[2]; ++x) ++row[x];
     }
   }
-  for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-  entries.resize(start[cells]);
-  cursor.assign(start.begin(), start.end() - 1);
+  // Counts become whole quads, then the first quad of each cell.
+  for (size_t c = 0; c < cells; ++c) start[c + 1] = start[c] + (start[c + 1] + 3) / 4;
+  Quad blank;
+  for (uint32_t k = 0; k < 4; ++k) blank.Blank(k);
+  blank.slot[0] = blank.slot[1] = blank.slot[2] = blank.slot[3] = 0;
+  quads.assign(start[cells], blank);
+  cursor.resize(cells);
+  for (size_t c = 0; c < cells; ++c) cursor[c] = start[c] * 4;
   for (size_t i = 0; i < items.size(); ++i) {
     const int32_t* r = &ranges[i * 4];
     if (r[0] < 0) continue;
-    const Filed filed = File(items[i].box, items[i].slot);
     for (int32_t z = r[1]; z <= r[3]; ++z) {
       uint32_t* row = &cursor[static_cast<size_t>(z - lo) * width];
-      for (int32_t x = r[0]; x <= r[2]; ++x) entries[row[x]++] = filed;
+      for (int32_t x = r[0]; x <= r[2]; ++x) {
+        const uint32_t at = row[x]++;
+        quads[at / 4].Set(at % 4, items[i].box, items[i].slot, items[i].layers);
+      }
     }
   }
 }
@@ -113,8 +196,8 @@ void Broadphase::Layer::Blank(const Frame& frame, uint32_t slot, const Aabb& box
     for (int32_t x = cx0; x <= cx1; ++x) {
       const size_t c = static_cast<size_t>(z - rowLo) * static_cast<size_t>(frame.width) + static_cast<size_t>(x);
       for (uint32_t i = start[c]; i < start[c + 1]; ++i) {
-        if (entries[i].slot == slot) {
-          for (float& k : entries[i].key) k = kNoPlace;
+        for (uint32_t k = 0; k < 4; ++k) {
+          if (quads[i].slot[k] == slot) quads[i].Blank(k);
         }
       }
     }
@@ -133,6 +216,7 @@ void Broadphase::Reset(float cellSize) {
   _settled.Build(_frame, _items, _ranges, _cursor);
   _moving.Build(_frame, _items, _ranges, _cursor);
   _settledCount = 0;
+  _unlayered = 0;
   _blanked = 0;
   _lastSettledBuild = _clock;
   _movingDirty = false;
@@ -187,13 +271,15 @@ void Broadphase::LeaveMoving(uint32_t slot) {
   _movingSlots.pop_back();
 }
 
-void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles) {
+void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers) {
   if (slot >= _members.size()) _members.resize(slot + 1);
   Member& m = _members[slot];
   m = Member{};
   m.tier = Tier::Moving;
   m.settles = settles;
   m.box = box;
+  m.layers = layers;
+  if (layers == 0) ++_unlayered;
   m.lastMoved = kNeverMoved;
   JoinMoving(slot);
   _movingDirty = true;
@@ -201,6 +287,7 @@ void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles) {
 
 void Broadphase::Remove(uint32_t slot) {
   Member& m = _members[slot];
+  if (m.tier != Tier::None && m.layers == 0) --_unlayered;
   if (m.tier == Tier::Settled) {
     _settled.Blank(_frame, slot, m.settledBox);
     ++_blanked;
@@ -212,18 +299,33 @@ void Broadphase::Remove(uint32_t slot) {
   m.tier = Tier::None;
 }
 
+// A settled entry cannot be changed in place (its cells may change); it is blanked and the
+// slot is filed with the moving ones until it settles again.
+void Broadphase::Unsettle(uint32_t slot) {
+  Member& m = _members[slot];
+  if (m.tier != Tier::Settled) return;
+  _settled.Blank(_frame, slot, m.settledBox);
+  ++_blanked;
+  NoteLoose();
+  m.tier = Tier::Moving;
+  JoinMoving(slot);
+}
+
 void Broadphase::Update(uint32_t slot, const Aabb& box, bool settles) {
   Member& m = _members[slot];
   m.box = box;
   m.settles = settles;
   m.lastMoved = _clock;
-  if (m.tier == Tier::Settled) {
-    _settled.Blank(_frame, slot, m.settledBox);
-    ++_blanked;
-    NoteLoose();
-    m.tier = Tier::Moving;
-    JoinMoving(slot);
-  }
+  Unsettle(slot);
+  _movingDirty = true;
+}
+
+void Broadphase::SetLayers(uint32_t slot, uint32_t layers) {
+  Member& m = _members[slot];
+  if (m.tier == Tier::None || m.layers == layers) return;
+  _unlayered = _unlayered + (layers == 0) - (m.layers == 0);
+  m.layers = layers;
+  Unsettle(slot);
   _movingDirty = true;
 }
 
@@ -259,7 +361,7 @@ void Broadphase::RebuildSettled() {
     if (m.settles && Settled(m)) {
       m.tier = Tier::Settled;
       m.settledBox = m.box;
-      _items.push_back({m.box, slot});
+      _items.push_back({m.box, slot, m.layers});
     } else {
       m.tier = Tier::Moving;
       JoinMoving(slot);
@@ -290,9 +392,9 @@ void Broadphase::RebuildMoving() {
   for (const uint32_t slot : _movingSlots) {
     const Member& m = _members[slot];
     if (_frame.Holds(m.box)) {
-      _items.push_back({m.box, slot});
+      _items.push_back({m.box, slot, m.layers});
     } else {
-      _strays.push_back(File(m.box, slot));
+      _strays.push_back({m.box, slot, m.layers});
     }
   }
   _moving.Build(_frame, _items, _ranges, _cursor);

@@ -1,13 +1,13 @@
 #pragma once
-// Engine-internal: the broadphase. A dense grid of cells over the ground plane (x and z; y is
-// ignored, tracks are long and flat) with two layers of entries filed in the same cells, every
-// cell's entries stored together:
+// Engine-internal: the broadphase. A dense grid of cells over the ground plane (x and z) with
+// two layers of entries filed in the same cells, every cell's entries stored together:
 // - the settled layer holds colliders without a body that have not moved for a while (the
 //   track). It is rebuilt only when enough of it has changed; a collider that leaves it (moved,
 //   removed, given a body) is blanked in place.
 // - the moving layer holds everything else (bodies, newly added or recently moved colliders)
 //   and is refiled whenever one of them changed, which is every step while anything moves.
-// A visit computes its cells once and reads both layers row by row. Boxes that would cover too
+// A visit computes its cells once and reads both layers row by row, four entries at a time:
+// a layer keeps each field of its entries in an array of its own. Boxes that would cover too
 // many cells, and moving boxes outside the grid, sit in short lists every visit includes; when
 // too many boxes stray outside, the grid is laid out again over everything.
 #include <algorithm>
@@ -30,10 +30,16 @@ class Broadphase {
   void Reset(float cellSize);
   float cellSize() const { return _cellSize; }
 
-  void Add(uint32_t slot, const Aabb& box, bool settles);
+  // `layers` is the collider's layer as a bit (LayerBit).
+  void Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers);
   void Remove(uint32_t slot);
   // The slot's box changed, or whether it may settle (it has no body) changed.
   void Update(uint32_t slot, const Aabb& box, bool settles);
+  // The collider's object moved to another layer.
+  void SetLayers(uint32_t slot, uint32_t layers);
+  static uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+  // How many entries sit on a layer outside 0..31 (no layer bit).
+  size_t unlayered() const { return _unlayered; }
   // Once per physics step: ages moved colliders and rebuilds the settled layer when worthwhile.
   void Tick();
   // Refiles the moving layer if it changed; visits need it up to date.
@@ -41,82 +47,84 @@ class Broadphase {
     if (_movingDirty) RebuildMoving();
   }
 
-  // Calls f(slot, box) for every entry whose box meets the x/z rectangle. A slot covering
-  // several of the rectangle's cells is reported once per cell: callers stamp what they test.
-  template <class F>
-  void Visit(float minX, float minZ, float maxX, float maxZ, F&& f) const {
-#if defined(__SSE2__)
-    const __m128 q = _mm_set_ps(-minZ, -minX, maxZ, maxX);
-    auto near = [&](const Filed& e) { return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(e.key), q)) == 0xF; };
-#else
-    auto near = [&](const Filed& e) {
-      return static_cast<bool>((e.key[0] <= maxX) & (e.key[1] <= maxZ) & (e.key[2] <= -minX) & (e.key[3] <= -minZ));
-    };
-#endif
-    if (_loose) [[unlikely]] {
-      for (const std::vector<Filed>* list : {&_settled.large, &_moving.large, &_strays}) {
-        for (const Filed& e : *list) {
-          if (near(e)) f(e.slot, e.box());
-        }
-      }
-    }
-    const Frame& g = _frame;
-    if (g.width == 0) return;
-#if defined(__SSE2__)
-    // The four cell indices at once, with the same arithmetic and clamping as Frame::Clamped
-    // (maxps with zero first also turns NaN into 0).
-    alignas(16) int32_t cells[4];
-    {
-      const __m128 v = _mm_set_ps(maxZ, minZ, maxX, minX);
-      const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
-      const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
-      __m128 f = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
-      f = _mm_min_ps(_mm_max_ps(f, _mm_setzero_ps()), last);
-      _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_cvttps_epi32(f));
-    }
-    const int32_t cx0 = cells[0];
-    const int32_t cx1 = cells[1];
-    const int32_t cz0 = cells[2];
-    const int32_t cz1 = cells[3];
-#else
-    const int32_t cx0 = g.Clamped(minX, g.originX, g.lastColumn);
-    const int32_t cx1 = g.Clamped(maxX, g.originX, g.lastColumn);
-    const int32_t cz0 = g.Clamped(minZ, g.originZ, g.lastRow);
-    const int32_t cz1 = g.Clamped(maxZ, g.originZ, g.lastRow);
-#endif
-    // A query wholly outside the grid clamps onto its edge cells; the box tests reject those.
-    const Filed* settled = _settled.entries.data();
-    const Filed* moving = _moving.entries.data();
-    for (int32_t z = cz0; z <= cz1; ++z) {
-      // The cells of one row are stored one after another, so each layer's row is one run.
-      if (z >= _settled.rowLo && z <= _settled.rowHi) {
-        const uint32_t* s = _settled.start.data() + static_cast<size_t>(z - _settled.rowLo) * static_cast<size_t>(g.width);
-        for (const Filed *e = settled + s[cx0], *end = settled + s[cx1 + 1]; e != end; ++e) {
-          if (near(*e)) f(e->slot, e->box());
-        }
-      }
-      if (z >= _moving.rowLo && z <= _moving.rowHi) {
-        const uint32_t* m = _moving.start.data() + static_cast<size_t>(z - _moving.rowLo) * static_cast<size_t>(g.width);
-        for (const Filed *e = moving + m[cx0], *end = moving + m[cx1 + 1]; e != end; ++e) {
-          if (near(*e)) f(e->slot, e->box());
-        }
-      }
-    }
-  }
+  // An entry met by a query.
+  struct Candidate {
+    Aabb box;
+    uint32_t slot;
+  };
+  // Puts into `out` (emptied first) every entry whose box meets `q` (touching counts) and, in
+  // the second form, whose layer is one of `layers`. A slot covering several of the query's
+  // cells comes once per cell: callers stamp what they test.
+  void Gather(const Aabb& q, std::vector<Candidate>& out) const { Gather(q, 0u, ~0u, out); }
+  void Gather(const Aabb& q, uint32_t layers, std::vector<Candidate>& out) const { Gather(q, layers, 0u, out); }
 
  private:
   struct Entry {
     Aabb box;
     uint32_t slot;
+    uint32_t layers;
   };
-  // A filed entry: the x/z extent as (min x, min z, -max x, -max z), so that one four-wide
-  // comparison against (max x, max z, -min x, -min z) of a query tells whether they meet.
-  struct alignas(16) Filed {
-    float key[4];
-    float minY;
-    float maxY;
+  // Four entries, a field of all four side by side, so that one instruction tests it for all
+  // of them; the x/z extent as min x, min z, -max x, -max z, so that every test is a "less or
+  // equal". A cell's entries fill whole quads; lanes left over are blank and meet nothing.
+  struct alignas(64) Quad {
+    float minX[4];
+    float minZ[4];
+    float negMaxX[4];
+    float negMaxZ[4];
+    uint32_t layers[4];  // 1 << layer, 0 for a layer outside 0..31
+    float minY[4];
+    float maxY[4];
+    uint32_t slot[4];
+
+    void Set(uint32_t lane, const Aabb& box, uint32_t slotIndex, uint32_t layerBits);
+    void Blank(uint32_t lane);
+  };
+  // A query set up for testing the four entries of a quad at once: an entry is met when its
+  // box meets the query in x and z and (its layer bits & layers) | everyLayer is not 0.
+  struct Probe {
+#if defined(__SSE2__)
+    __m128 maxX, maxZ, negMinX, negMinZ;
+    __m128i layers, everyLayer;
+    Probe(const Aabb& q, uint32_t layerBits, uint32_t every)
+        : maxX(_mm_set1_ps(q.max.x)),
+          maxZ(_mm_set1_ps(q.max.z)),
+          negMinX(_mm_set1_ps(-q.min.x)),
+          negMinZ(_mm_set1_ps(-q.min.z)),
+          layers(_mm_set1_epi32(static_cast<int32_t>(layerBits))),
+          everyLayer(_mm_set1_epi32(static_cast<int32_t>(every))) {}
+    // Bit k set when lane k is met.
+    uint32_t Test(const Quad& e) const {
+      __m128 m = _mm_cmple_ps(_mm_load_ps(e.minX), maxX);
+      m = _mm_and_ps(m, _mm_cmple_ps(_mm_load_ps(e.minZ), maxZ));
+      m = _mm_and_ps(m, _mm_cmple_ps(_mm_load_ps(e.negMaxX), negMinX));
+      m = _mm_and_ps(m, _mm_cmple_ps(_mm_load_ps(e.negMaxZ), negMinZ));
+      __m128i bits = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(e.layers)), layers);
+      bits = _mm_or_si128(bits, everyLayer);
+      m = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128())), m);
+      return static_cast<uint32_t>(_mm_movemask_ps(m));
+    }
+#else
+    float maxX, maxZ, negMinX, negMinZ;
+    uint32_t layers, everyLayer;
+    Probe(const Aabb& q, uint32_t layerBits, uint32_t every)
+        : maxX(q.max.x), maxZ(q.max.z), negMinX(-q.min.x), negMinZ(-q.min.z), layers(layerBits), everyLayer(every) {}
+    uint32_t Test(const Quad& e) const {
+      uint32_t hits = 0;
+      for (uint32_t k = 0; k < 4; ++k) {
+        const bool met = (e.minX[k] <= maxX) & (e.minZ[k] <= maxZ) & (e.negMaxX[k] <= negMinX) &
+                         (e.negMaxZ[k] <= negMinZ) & (((e.layers[k] & layers) | everyLayer) != 0);
+        hits |= static_cast<uint32_t>(met) << k;
+      }
+      return hits;
+    }
+#endif
+  };
+  // A boxed entry of the short side lists.
+  struct Filed {
+    Aabb box;
     uint32_t slot;
-    Aabb box() const { return {{key[0], minY, key[1]}, {-key[2], maxY, -key[3]}}; }
+    uint32_t layers;
   };
   // The layout of the cells: which world rectangle they cover and how finely.
   struct Frame {
@@ -149,11 +157,12 @@ class Broadphase {
   // One layer of entries filed in the frame's cells, over the rows from rowLo to rowHi that
   // hold any (so refiling a few moving boxes does not touch the whole grid).
   struct Layer {
-    std::vector<uint32_t> start;  // offsets into entries for each cell of those rows, and one more
-    std::vector<Filed> entries;
+    std::vector<uint32_t> start;  // the first quad of each cell of those rows, and one more
+    std::vector<Quad> quads;
     std::vector<Filed> large;
     int32_t rowLo = 0;
     int32_t rowHi = -1;
+    uint32_t layers = 0;  // every layer of the entries in cells (or more, after blanking)
 
     void Build(const Frame& frame, const std::vector<Entry>& items, std::vector<int32_t>& ranges,
                std::vector<uint32_t>& cursor);
@@ -166,11 +175,15 @@ class Broadphase {
     bool settles = false;
     Aabb box;
     Aabb settledBox;  // the box it was filed under in the settled layer
+    uint32_t layers = 0;
     int64_t lastMoved = 0;
     uint32_t movingIndex = 0;
   };
 
-  static Filed File(const Aabb& box, uint32_t slot);
+  void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, std::vector<Candidate>& out) const;
+  void GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
+                   std::vector<Candidate>& out) const;
+  void Unsettle(uint32_t slot);
   void Plan(const Aabb& area, size_t count);
   void RebuildSettled();
   void RebuildMoving();
@@ -189,6 +202,7 @@ class Broadphase {
   std::vector<int32_t> _ranges;
   std::vector<uint32_t> _cursor;
   size_t _settledCount = 0;
+  size_t _unlayered = 0;
   size_t _blanked = 0;
   int64_t _clock = 0;
   int64_t _lastSettledBuild = 0;

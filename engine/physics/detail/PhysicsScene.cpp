@@ -42,10 +42,14 @@ void CheckLayer(int layer) {
 
 }  // namespace
 
-PhysicsScene::PhysicsScene() : _broad(_settings.cellSize) { Transform::SetChangeWatcher(&OnTransformChanged); }
+PhysicsScene::PhysicsScene() : _broad(_settings.cellSize) {
+  Transform::SetChangeWatcher(&OnTransformChanged);
+  GameObject::SetLayerWatcher(&OnLayerChanged);
+}
 
 PhysicsScene::~PhysicsScene() {
   Transform::SetChangeWatcher(nullptr);
+  GameObject::SetLayerWatcher(nullptr);
   for (const Watched& w : _watched) {
     if (w.transform != nullptr) w.transform->SetChangeWatchTag(0);
   }
@@ -53,6 +57,19 @@ PhysicsScene::~PhysicsScene() {
 
 void PhysicsScene::OnTransformChanged(uint32_t tag) {
   if (PhysicsWorld* world = PhysicsWorld::Find()) world->scene().Queue(tag - 1);
+}
+
+void PhysicsScene::OnLayerChanged(GameObject& object) {
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->scene().RefileLayer(object);
+}
+
+// Queries read the layer from the broadphase's entries, so those follow the object's layer.
+void PhysicsScene::RefileLayer(GameObject& object) {
+  const uint32_t layers = Broadphase::LayerBit(object.layer());
+  for (const auto& c : object.components()) {
+    const auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (collider != nullptr && collider->_proxy != Collider::kNoProxy) _broad.SetLayers(collider->_proxy, layers);
+  }
 }
 
 void PhysicsScene::Queue(uint32_t watched) {
@@ -99,7 +116,9 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   if (!regrid) return;
   _broad.Reset(_settings.cellSize);
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-    if (_proxies[slot].flags & kAlive) _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr);
+    if (_proxies[slot].flags & kAlive) {
+      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, Broadphase::LayerBit(_data[slot].object->layer()));
+    }
   }
 }
 
@@ -159,7 +178,7 @@ void PhysicsScene::Register(Collider& collider) {
   d.ancestry = Ancestry(collider.transform());
   Watch(slot);
   Place(slot);
-  _broad.Add(slot, p.aabb, true);
+  _broad.Add(slot, p.aabb, true, Broadphase::LayerBit(d.object->layer()));
   p.flags |= kFiled;
   ResolveBody(slot);
 }
@@ -404,18 +423,26 @@ void PhysicsScene::FindPairs() {
     const Aabb box = _proxies[a].aabb;
     const bool triggerA = (_proxies[a].flags & kTrigger) != 0;
     const uint32_t ignoreA = _ignoreLayers[da.object->layer() & 31];
-    _broad.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](uint32_t b, const Aabb& boxB) {
-      if (!boxB.Overlaps(box)) return;
+    // The broadphase turns away the ignored layers, unless some collider sits on a layer
+    // outside 0..31 (which pairs as its layer modulo 32).
+    const bool masked = _broad.unlayered() == 0;
+    if (masked) {
+      _broad.Gather(box, ~ignoreA, _candidates);
+    } else {
+      _broad.Gather(box, _candidates);
+    }
+    for (const Broadphase::Candidate& candidate : _candidates) {
+      const uint32_t b = candidate.slot;
       Proxy& pb = _proxies[b];
-      if (pb.stamp == stamp) return;
+      if (pb.stamp == stamp) continue;
       pb.stamp = stamp;
-      if (!triggerA && !(pb.flags & kTrigger)) return;
+      if (!triggerA && !(pb.flags & kTrigger)) continue;
       const ProxyData& db = _data[b];
       if (pb.flags & kHasBody) {
-        if (db.body == da.body || b < a) return;  // same body, or found from b's side
+        if (db.body == da.body || b < a) continue;  // same body, or found from b's side
       }
-      if (ignoreA & (1u << (db.object->layer() & 31))) return;
-      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
+      if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) continue;
+      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) continue;
       const bool aOlder = da.instanceId < db.instanceId;
       Pair pair;
       pair.a = aOlder ? a : b;
@@ -425,7 +452,7 @@ void PhysicsScene::FindPairs() {
       pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(_data[pair.a].instanceId)) << 32) |
                  static_cast<uint32_t>(_data[pair.b].instanceId);
       _found.push_back(pair);
-    });
+    }
   }
   std::sort(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
@@ -536,9 +563,67 @@ void PhysicsScene::Step(float dt) {
 
 // ---- Queries ------------------------------------------------------------------------------
 
-bool PhysicsScene::Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const {
-  if (!includeTriggers && (_proxies[slot].flags & kTrigger)) return false;
-  return mask.Contains(_data[slot].object->layer());
+// The exact tests, out of line: the cheap rejections stay inlined in the broadphase's loop,
+// which then need not save registers for every candidate.
+__attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slot, const Aabb& box) {
+  const CastQuery& q = *s.query;
+  // Most queries meet no candidate at all: the divisions wait for the first one.
+  if (!s.haveRay) {
+    s.ray = RayInverse(q.dir);
+    s.haveRay = true;
+  }
+  float enter;
+  if (!RayAabb(box, q.origin, s.ray, q.radius, s.best, enter)) return;
+  if (s.skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
+  CastHit hit;
+  if (!detail::Cast(_data[slot].shape, q.origin, q.dir, q.radius, s.best, hit)) return;
+  if (s.found && (hit.distance > s.best || (hit.distance == s.best && _data[slot].instanceId > _data[s.slot].instanceId))) {
+    return;
+  }
+  s.found = true;
+  s.best = hit.distance;
+  s.slot = slot;
+  s.hit = hit;
+}
+
+// The box swept by the cast from s0 to s1 along its path.
+Aabb PhysicsScene::Swept(const CastQuery& q, float s0, float s1) {
+  const Vector3 p0 = q.origin + q.dir * s0;
+  const Vector3 p1 = q.origin + q.dir * s1;
+  const float r = q.radius;
+  return {Vector3(std::min(p0.x, p1.x) - r, std::min(p0.y, p1.y) - r, std::min(p0.z, p1.z) - r),
+          Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r)};
+}
+
+// Inlined into Cast, so that the common single visit runs with the query in registers.
+[[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
+  const CastQuery& q = *s.query;
+  const uint32_t stamp = NextStamp();
+  const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
+  // The broadphase has tested the boxes and the layers.
+  auto piece = [&](float s0, float s1) {
+    _broad.Gather(Swept(q, s0, s1), q.mask.value, _candidates);
+    for (const Broadphase::Candidate& c : _candidates) {
+      // Outside this piece of the path a proxy may still be met by a later piece: it is only
+      // gathered once it meets this one, and stamped once it is tested for real.
+      Proxy& p = _proxies[c.slot];
+      if (p.stamp == stamp) continue;
+      p.stamp = stamp;
+      if (p.flags & rejected) continue;
+      Consider(s, c.slot, c.box);
+    }
+  };
+  if (q.segments == 1) [[likely]] {
+    piece(q.tStart, q.tEnd);
+  } else {
+    const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
+    for (int k = 0; k < q.segments; ++k) {
+      const float s0 = q.tStart + step * static_cast<float>(k);
+      if (s.found && s.best < s0) break;
+      piece(s0, k + 1 == q.segments ? q.tEnd : s0 + step);
+    }
+  }
+  return s.found;
 }
 
 std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
@@ -560,7 +645,7 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
   // spans several cells, as visiting is cheap next to starting a visit.
   const float piece = cell * 4.0f;
-  if (!(flat2 * maxDistance * maxDistance < piece * piece)) {
+  if (!(flat2 * maxDistance * maxDistance < piece * piece)) [[unlikely]] {
     const float flatPerUnit = std::sqrt(flat2);
     // A long path is cut to the part inside the occupied region, the only part that can touch.
     if (!RayAabb(_occupied, origin, RayInverse(q.dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
@@ -570,70 +655,20 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
     q.segments = flat < piece ? 1 : static_cast<int>(std::min(flat / piece, 65535.0f)) + 1;
   }
   _broad.Prepare();
-  CastHit hit;
-  uint32_t slot;
-  if (!Search(q, false, hit, slot)) return std::nullopt;
+  CastState s;
+  s.query = &q;
+  s.best = q.tEnd;
+  if (!Search(s)) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
-  if (_data[slot].collider->IsDestroyPending() && !Search(q, true, hit, slot)) return std::nullopt;
-  return RaycastHit{_data[slot].collider, hit.point, hit.normal, hit.distance};
-}
-
-bool PhysicsScene::Search(const CastQuery& q, bool skipDestroyed, CastHit& bestHit, uint32_t& bestSlot) {
-  const uint32_t stamp = NextStamp();
-  const float r = q.radius;
-  float best = q.tEnd;
-  bool found = false;
-  // Most queries meet no candidate at all: the divisions wait for the first one.
-  RayInverse ray;
-  bool haveRay = false;
-  Aabb swept;
-  // The exact tests, out of line: the cheap rejections below stay inlined in the broadphase's
-  // loop, which then need not save registers for every candidate.
-  auto consider = [&](uint32_t slot, const Aabb& box) __attribute__((noinline)) {
-    if (!haveRay) {
-      ray = RayInverse(q.dir);
-      haveRay = true;
-    }
-    float enter;
-    if (!RayAabb(box, q.origin, ray, r, best, enter)) return;
-    if (skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
-    CastHit hit;
-    if (!detail::Cast(_data[slot].shape, q.origin, q.dir, r, best, hit)) return;
-    if (found && (hit.distance > best || (hit.distance == best && _data[slot].instanceId > _data[bestSlot].instanceId))) {
-      return;
-    }
-    found = true;
-    best = hit.distance;
-    bestSlot = slot;
-    bestHit = hit;
-  };
-  auto test = [&](uint32_t slot, const Aabb& box) {
-    // Outside this piece of the path a proxy may still be met by a later piece: stamp it only
-    // once it is tested for real.
-    if (!box.Overlaps(swept)) return;
-    Proxy& p = _proxies[slot];
-    if (p.stamp == stamp) return;
-    p.stamp = stamp;
-    // The layer test first: it turns away most candidates (a query names few layers) for less
-    // than the box test costs.
-    if (!Accepts(slot, q.mask, q.includeTriggers)) return;
-    consider(slot, box);
-  };
-  // One piece (the common case) needs no division: x / 1 is x.
-  const float span = q.tEnd - q.tStart;
-  const float step = q.segments == 1 ? span : span / static_cast<float>(q.segments);
-  for (int k = 0; k < q.segments; ++k) {
-    const float s0 = q.tStart + step * static_cast<float>(k);
-    if (found && best < s0) break;
-    const float s1 = k + 1 == q.segments ? q.tEnd : s0 + step;
-    const Vector3 p0 = q.origin + q.dir * s0;
-    const Vector3 p1 = q.origin + q.dir * s1;
-    swept.min = Vector3(std::min(p0.x, p1.x) - r, std::min(p0.y, p1.y) - r, std::min(p0.z, p1.z) - r);
-    swept.max = Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r);
-    _broad.Visit(swept.min.x, swept.min.z, swept.max.x, swept.max.z, test);
+  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] {
+    s = CastState{};
+    s.query = &q;
+    s.best = q.tEnd;
+    s.skipDestroyed = true;
+    if (!Search(s)) return std::nullopt;
   }
-  return found;
+  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTriggerInteraction triggers,
@@ -645,14 +680,14 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
   const Aabb box = ComputeAabb(query);
   _broad.Prepare();
   const uint32_t stamp = NextStamp();
-  _broad.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](uint32_t slot, const Aabb& boxS) {
-    if (!boxS.Overlaps(box)) return;
-    Proxy& p = _proxies[slot];
-    if (p.stamp == stamp) return;
+  _broad.Gather(box, mask.value, _candidates);
+  for (const Broadphase::Candidate& c : _candidates) {
+    Proxy& p = _proxies[c.slot];
+    if (p.stamp == stamp) continue;
     p.stamp = stamp;
-    if (!Accepts(slot, mask, includeTriggers) || _data[slot].collider->IsDestroyPending()) return;
-    if (detail::Overlap(query, _data[slot].shape)) out.push_back(_data[slot].collider);
-  });
+    if ((!includeTriggers && (p.flags & kTrigger)) || _data[c.slot].collider->IsDestroyPending()) continue;
+    if (detail::Overlap(query, _data[c.slot].shape)) out.push_back(_data[c.slot].collider);
+  }
   std::sort(out.begin(), out.end(),
             [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
 }

@@ -116,6 +116,17 @@ class PhysicsScene {
     EventKind kind;
     Pair pair;
   };
+  // The nearest hit so far of one cast, while the broadphase is walked.
+  struct CastState {
+    const CastQuery* query = nullptr;
+    float best = 0.0f;
+    bool skipDestroyed = false;
+    bool found = false;
+    bool haveRay = false;
+    uint32_t slot = 0;
+    CastHit hit;
+    RayInverse ray;
+  };
 
   uint32_t NextStamp();
   bool Valid(uint32_t slot, uint32_t serial) const;
@@ -137,8 +148,11 @@ class PhysicsScene {
   static void Reset(ProxyData& d);
   void SendTo(bool ofBody, GameObject& object, EventKind kind, uint32_t self, uint32_t selfSerial, uint32_t other,
               uint32_t otherSerial);
-  bool Accepts(uint32_t slot, LayerMask mask, bool includeTriggers) const;
-  bool Search(const CastQuery& q, bool skipDestroyed, CastHit& hit, uint32_t& slot);
+  static void OnLayerChanged(GameObject& object);
+  void RefileLayer(GameObject& object);
+  static Aabb Swept(const CastQuery& q, float s0, float s1);
+  bool Search(CastState& s);
+  void Consider(CastState& s, uint32_t slot, const Aabb& box);
 
   PhysicsSettings _settings;
   Broadphase _broad;
@@ -155,6 +169,7 @@ class PhysicsScene {
   std::vector<Pair> _found;  // scratch for the step
   std::vector<Event> _events;
   std::vector<Collider*> _colliderScratch;
+  std::vector<Broadphase::Candidate> _candidates;  // scratch for broadphase queries
   Aabb _occupied{{0, 0, 0}, {0, 0, 0}};
   bool _hasOccupied = false;
   uint32_t _stamp = 0;

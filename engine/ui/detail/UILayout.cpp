@@ -66,26 +66,19 @@ Canvas* FindRootCanvas(const GameObject& object) {
 }
 
 namespace {
-// From the root canvas object down to `object`; empty when there is no canvas above.
-std::vector<const GameObject*> ChainFromCanvas(const GameObject& object, Canvas*& canvas) {
-  canvas = FindRootCanvas(object);
-  std::vector<const GameObject*> chain;
-  if (canvas == nullptr) return chain;
-  for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-    chain.push_back(&t->gameObject());
-    if (&t->gameObject() == &canvas->gameObject()) break;
-  }
-  return {chain.rbegin(), chain.rend()};
+// The frame of `object`, built down from the canvas above it. Recursive rather than through a
+// list of ancestors: coin bursts ask for frames inside trigger callbacks, every frame of a rush.
+ElementFrame FrameBelow(const Canvas& canvas, const GameObject& object, Vector2 screen) {
+  const Transform* parent = object.transform().parent();
+  if (&object == &canvas.gameObject() || parent == nullptr) return RootFrame(canvas, screen);
+  return ChildFrame(FrameBelow(canvas, parent->gameObject(), screen), object);
 }
 }  // namespace
 
 std::optional<ElementFrame> FrameOf(const GameObject& object, Vector2 screen) {
-  Canvas* canvas = nullptr;
-  const auto chain = ChainFromCanvas(object, canvas);
+  const Canvas* canvas = FindRootCanvas(object);
   if (canvas == nullptr) return std::nullopt;
-  ElementFrame frame = RootFrame(*canvas, screen);
-  for (size_t i = 1; i < chain.size(); ++i) frame = ChildFrame(frame, *chain[i]);
-  return frame;
+  return FrameBelow(*canvas, object, screen);
 }
 
 GroupState GroupStateOf(const GameObject& object) {

@@ -257,6 +257,48 @@ TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysAndTheRunIsWonAtTheF
   EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"event\":\"level_completed\",\"level\":1"), std::string::npos);
 }
 
+// A run played by hand in the window is recorded (--record) and played back headless (--replay)
+// into a fresh data folder: the same frames, the same run hash and the same save bytes.
+TEST_F(KelvorRunnerWindow, AWindowRunRecordedByHandReplaysHeadlessToTheSameHashAndSave) {
+  const fs::path replay = data / "run.json";
+  WindowedGame game(data / "window", "--seed 11 --record " + replay.string());
+  const std::string window = game.Window();
+  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  // Held down, out to the left row and back to the middle, with pauses of the hand's own length.
+  std::string hand = "mousemove --window " + window + " 270 600 mousedown 1 sleep 1.2";
+  for (int x = 250; x >= 90; x -= 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.04";
+  hand += " sleep 1.0";
+  for (int x = 110; x <= 330; x += 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.06";
+  ASSERT_TRUE(game.Xdo(hand + " mouseup 1"));
+  ASSERT_TRUE(game.WaitForOutput("notification: OnWinCase|notification: OnFailCase", 40s)) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape"));
+  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  const std::string played = game.output();
+  ASSERT_NE(played.find("kelvor-runner: recorded "), std::string::npos) << played;
+  const std::regex summary(R"(kelvor-runner: ([0-9]+) frames, .* run hash ([0-9a-f]{16}))");
+  std::smatch windowed;
+  ASSERT_TRUE(std::regex_search(played, windowed, summary)) << played;
+  // The recording holds what the window received: mouse touches and the Escape key.
+  const std::string recording = ReadAll(replay);
+  EXPECT_NE(recording.find(R"("phase": "moved")"), std::string::npos);
+  EXPECT_NE(recording.find(R"("key": "Escape")"), std::string::npos);
+
+  int status = -1;
+  const std::string back = Shell(Runner().string() + " --headless --content " + Content().string() +
+                                     " --event-server https://127.0.0.1:9 --replay " + replay.string() +
+                                     " --data-dir " + (data / "headless").string() + " 2>&1",
+                                 &status);
+  ASSERT_EQ(status, 0) << back;
+  std::smatch headless;
+  ASSERT_TRUE(std::regex_search(back, headless, summary)) << back;
+  EXPECT_EQ(headless[1], windowed[1].str()) << back;
+  EXPECT_EQ(headless[2], windowed[2].str()) << "the replay left the recorded run\n" << back;
+  const std::string save = ReadAll(data / "window" / "SaveFile.kelvor");
+  ASSERT_FALSE(save.empty());
+  EXPECT_EQ(ReadAll(data / "headless" / "SaveFile.kelvor"), save);
+}
+
 TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
   WindowedGame game(data, "");
   const std::string window = game.Window();

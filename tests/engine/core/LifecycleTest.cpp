@@ -89,6 +89,44 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveWakesWhenActivated) {
   EXPECT_EQ(log, (CallLog{"C.Awake", "C.OnEnable", "C.Start", "C.FixedUpdate", "C.Update", "C.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, AnOnEnableThatSwitchesOtherObjectsLeavesTheOuterSwitchComplete) {
+  // Switching objects on and off from inside OnEnable, repeatedly: every level of nesting has
+  // its own list of changed objects, and the outer switch still reaches all of its subtree.
+  struct Switcher : engine::Behaviour {
+    CallLog* log = nullptr;
+    Ref<GameObject> other;
+    void OnEnable() override {
+      log->push_back(gameObject().name() + ".OnEnable");
+      if (GameObject* o = other.get()) {
+        o->SetActive(false);
+        o->SetActive(true);
+      }
+    }
+  };
+  GameObject& outer = GameObject::Create("Outer");
+  GameObject& outerChild = GameObject::Create("OuterChild", &outer.transform());
+  GameObject& other = GameObject::Create("Other");
+  GameObject& otherChild = GameObject::Create("OtherChild", &other.transform());
+  outer.SetActive(false);
+  other.SetActive(false);
+  auto& first = outer.AddComponent<Switcher>();
+  first.log = &log;
+  first.other = other;
+  auto& second = outerChild.AddComponent<Switcher>();
+  second.log = &log;
+  otherChild.AddComponent<Recorder>(log, "R");
+  for (int round = 0; round < 2; ++round) {
+    log.clear();
+    outer.SetActive(true);
+    const CallLog expected = round == 0 ? CallLog{"Outer.OnEnable", "R.Awake", "R.OnEnable", "OuterChild.OnEnable"}
+                                        : CallLog{"Outer.OnEnable", "R.OnDisable", "R.OnEnable", "OuterChild.OnEnable"};
+    EXPECT_EQ(log, expected) << "round " << round;
+    EXPECT_TRUE(outerChild.activeInHierarchy());
+    EXPECT_TRUE(otherChild.activeInHierarchy());
+    outer.SetActive(false);
+  }
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotEnabledOrStarted) {
   GameObject& go = GameObject::Create("A");
   auto& r = go.AddComponent<Recorder>(log, "A");

@@ -30,6 +30,9 @@ namespace {
 
 namespace detail = engine::detail;
 
+// Still colliders move between the default layer and this one, which the bodies ignore.
+constexpr int kOtherLayer = 8;
+
 detail::WorldShape ShapeOf(const Collider& c) {
   const engine::Transform& t = c.transform();
   detail::LocalShape local{detail::ShapeKind::Box, c.center(), Vector3::one(), 0.5f, 2.0f, 1};
@@ -75,7 +78,7 @@ class Scene {
   }
 
   // One step of changes: the bodies move; now and then a still trigger moves, is switched off
-  // or on, or a new one appears.
+  // or on, changes layer, or a new one appears.
   void Change() {
     for (size_t i = 0; i < _moving.size(); ++i) {
       engine::Transform& t = _moving[i]->transform();
@@ -88,7 +91,9 @@ class Scene {
       c.transform().SetPosition(Vector3(Uniform(-10, 10), Uniform(0, 2), Uniform(0, 200)));
     } else if (what < 0.3f) {
       c.SetEnabled(!c.enabled());
-    } else if (what < 0.35f) {
+    } else if (what < 0.45f) {
+      c.gameObject().SetLayer(c.gameObject().layer() == 0 ? kOtherLayer : 0);
+    } else if (what < 0.5f) {
       GameObject& go = MakeObject("N", Vector3(Uniform(-10, 10), 1, Uniform(0, 200)));
       auto& box = go.AddComponent<BoxCollider>();
       box.SetIsTrigger(true);
@@ -129,6 +134,7 @@ PairSet ExpectedPairs(const std::vector<Collider*>& all) {
       if (b == a || !b->isActiveAndEnabled()) continue;
       if (b->attachedRigidbody() != nullptr && (j < i || b->attachedRigidbody() == a->attachedRigidbody())) continue;
       if (!a->isTrigger() && !b->isTrigger()) continue;
+      if (Physics::GetIgnoreLayerCollision(a->gameObject().layer(), b->gameObject().layer())) continue;
       if (!detail::Overlap(shapes[i], shapes[j])) continue;
       pairs.insert(a->GetInstanceID() < b->GetInstanceID() ? std::make_pair(a, b) : std::make_pair(b, a));
     }
@@ -149,6 +155,7 @@ PairSet WorldPairs() {
 TEST(Broadphase, AgreesWithBruteForceWhileCollidersSettleMoveAndStray) {
   Engine engine;
   Scene scene(12345);
+  Physics::IgnoreLayerCollision(kOtherLayer, 0);
   std::mt19937 random(99);
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
   // Long enough for still colliders to settle, be blanked out and be rebuilt several times.
@@ -174,6 +181,10 @@ TEST(Broadphase, AgreesWithBruteForceWhileCollidersSettleMoveAndStray) {
                 [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
       const std::vector<Collider*> found = Physics::OverlapBox(center, half);
       ASSERT_EQ(std::vector<const Collider*>(found.begin(), found.end()), expected) << "step " << step;
+      std::erase_if(expected, [](const Collider* c) { return c->gameObject().layer() != kOtherLayer; });
+      const std::vector<Collider*> onLayer =
+          Physics::OverlapBox(center, half, engine::Quaternion::identity(), engine::LayerMask::FromBits(1u << kOtherLayer));
+      ASSERT_EQ(std::vector<const Collider*>(onLayer.begin(), onLayer.end()), expected) << "step " << step;
 
       // A ray along the track from outside everything, to the nearest collider.
       const Vector3 origin(uniform(-12, 12), uniform(0, 3), -5);

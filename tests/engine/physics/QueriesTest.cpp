@@ -191,6 +191,48 @@ TEST(PhysicsCasts, LayerMasksAndTriggerRules) {
   }
 }
 
+// Queries test the layer kept beside each collider in the broadphase: a layer change must reach
+// it whether the collider sits with the settled track or with what moves.
+TEST(PhysicsCasts, LayerChangesAfterInsertionAreSeenByQueries) {
+  Engine engine;
+  GameObject& still = MakeObject("Still", Vector3(0, 0, 0));
+  still.AddComponent<BoxCollider>().SetIsTrigger(true);
+  GameObject& carried = MakeObject("Carried", Vector3(10, 0, 0));
+  carried.AddComponent<BoxCollider>().SetIsTrigger(true);
+  kvtest::AddKinematicBody(carried);
+  for (int i = 0; i < 60; ++i) engine.Tick(0.02f);  // long enough for the still one to settle
+
+  const LayerMask hole = LayerMask::FromBits(1u << 8);
+  const LayerMask road = LayerMask::FromBits(1u << 0);
+  for (GameObject* go : {&still, &carried}) {
+    SCOPED_TRACE(go->name());
+    const Vector3 above = go->transform().position() + Vector3(0, 3, 0);
+    auto castFinds = [&](LayerMask mask) {
+      const auto hit = Physics::SphereCast(above, 0.1f, Vector3::down(), 10.0f, mask);
+      return hit.has_value() && &hit->collider->gameObject() == go;
+    };
+    auto overlapFinds = [&](LayerMask mask) {
+      return Physics::OverlapSphere(go->transform().position(), 0.2f, mask).size() == 1;
+    };
+    EXPECT_TRUE(castFinds(road));
+    go->SetLayer(8);
+    EXPECT_TRUE(castFinds(hole));
+    EXPECT_FALSE(castFinds(road));
+    EXPECT_TRUE(overlapFinds(hole));
+    EXPECT_FALSE(overlapFinds(road));
+    engine.Tick(0.02f);
+    EXPECT_TRUE(castFinds(hole));
+    // A layer outside 0..31 is in no mask.
+    go->SetLayer(40);
+    EXPECT_FALSE(castFinds(LayerMask::Everything()));
+    EXPECT_FALSE(overlapFinds(LayerMask::Everything()));
+    go->SetLayer(0);
+    EXPECT_TRUE(castFinds(road));
+    EXPECT_FALSE(castFinds(hole));
+    EXPECT_TRUE(overlapFinds(road));
+  }
+}
+
 TEST(PhysicsOverlaps, SphereAndBoxListCollidersTouchingThem) {
   Engine engine;
   GameObject& a = MakeObject("A", Vector3(0, 0, 0));

@@ -198,6 +198,27 @@ TEST_F(TriggerPairsTest, IgnoredLayersDoNotPair) {
   EXPECT_THROW(engine::Physics::IgnoreLayerCollision(32, 0), engine::ArgumentOutOfRangeException);
 }
 
+// The trigger has settled with the still track when its layer changes; pairing must follow.
+TEST_F(TriggerPairsTest, LayerChangesAfterInsertionAreHonoured) {
+  GameObject& t = Trigger("T", Vector3::zero());
+  GameObject& m = Mover("M", Vector3(5, 0, 0));
+  m.SetLayer(9);
+  engine::Physics::IgnoreLayerCollision(9, 8);
+  for (int i = 0; i < 60; ++i) Step();
+  t.SetLayer(8);
+  m.transform().SetPosition(Vector3::zero());
+  EXPECT_EQ(Step(), Events{});
+  t.SetLayer(0);
+  EXPECT_EQ(Step(), (Events{"T.Enter(M)", "M.Enter(T)"}));
+  t.SetLayer(8);
+  EXPECT_EQ(Step(), (Events{"T.Exit(M)", "M.Exit(T)"}));
+  // A layer outside 0..31 pairs as that layer modulo 32.
+  t.SetLayer(40);
+  EXPECT_EQ(Step(), Events{});
+  t.SetLayer(41);
+  EXPECT_EQ(Step(), (Events{"T.Enter(M)", "M.Enter(T)"}));
+}
+
 // Leaving the world is not leaving the volume: no exit on either side, and coming back reports
 // a fresh enter, which is how a trigger is asked again who is inside it.
 TEST_F(TriggerPairsTest, SwitchingOffEndsPairsWithoutExitAndSwitchingOnEntersAgain) {

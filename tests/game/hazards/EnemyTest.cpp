@@ -8,6 +8,7 @@
 #include "game/hazards/EnemyCollectable.h"
 #include "game/hazards/FormationTarget.h"
 #include "game/hazards/RadialFormation.h"
+#include "game/runner/OperatorBase.h"
 #include "HazardTestKit.h"
 
 namespace {
@@ -27,6 +28,29 @@ TEST_F(EnemyTest, TheMainTrayBeatsAnEqualEnemyAndAbsorbsItsValue) {
   ASSERT_TRUE(StepUntil([&] { return Main()->TotalValue == 14; }, 2.0f)) << Main()->TotalValue;
   EXPECT_EQ(ColumnValues(), (std::vector<int>{14}));
   EXPECT_FALSE(Shown("Game/UI/GameOverPanel"));
+}
+
+TEST_F(EnemyTest, AnOperatorThatTouchesAnEnemyIsKnockedAwayBeforeTheMainTrayAbsorbsIt) {
+  using Game::Scripts::InGame::OperatorBase;
+  engine::Ref<OperatorBase> riding(&PlaceWith<OperatorBase>("prefabs/gates/MultiplyOperator.json", {0, 0, 200}));
+  riding->OnCollected(Main()->transform());
+  context.StepSeconds(0.5f);
+  ASSERT_EQ(player()->LastOperator().get(), riding.get());
+  auto& enemy = PlaceWith<EnemyCollectable>("prefabs/hazards/Enemy.json", {0, 0, 12});
+  enemy.value = 3;
+  engine::Ref<EnemyCollectable> alive(enemy);
+  context.Step(3);
+  StartRun();
+  ASSERT_TRUE(StepUntil([&] { return riding->IsThrown(); }, 4.0f));
+  EXPECT_NE(alive.get(), nullptr) << "the operator rides ahead of the main tray";
+  EXPECT_EQ(enemy.value, 3) << "an operator takes nothing off the enemy";
+  ASSERT_TRUE(StepUntil([&] { return alive.get() == nullptr && Main()->TotalValue == 10; }, 4.0f))
+      << Main()->TotalValue;
+  // Standing operators are thrown too: the enemy runs ahead along the track into them.
+  auto& standing = PlaceWith<OperatorBase>("prefabs/gates/AddOperator.json", {3, 0, 80});
+  auto& other = PlaceWith<EnemyCollectable>("prefabs/hazards/Enemy.json", {3, 0, 70});
+  other.OnOperatorHit(standing);
+  EXPECT_TRUE(standing.IsThrown());
 }
 
 TEST_F(EnemyTest, AStrongerEnemyKillsTheMainTrayAndStopsWhenTheLevelIsLost) {

@@ -6,8 +6,10 @@
 #include "game/hazards/MoveToZero.h"
 #include "game/hazards/Mover.h"
 #include "game/hazards/SolidObstacle.h"
+#include "game/runner/OperatorBase.h"
 #include "engine/physics/BoxCollider.h"
 #include "HazardTestKit.h"
+#include "sdk/haptics/RecordingHaptics.h"
 
 namespace {
 
@@ -30,9 +32,13 @@ TEST_F(ObstacleTest, ACarriedTrayStruckIsRetiredTheRunnerPushedBackAndTheCollaps
   Carry({3, 4, 5});
   auto& obstacle = PlaceWith<SolidObstacle>("prefabs/hazards/ObstacleCollapse.json", {0, 0, 30});
   engine::Ref<CollectableStack> struck(Column()[2]);
+  engine::Ref<engine::GameObject> number(struck->ValueText()->gameObject());
+  engine::Ref<engine::GameObject> struckObject(struck->gameObject());
   const float meshY = obstacle.meshRoot->position().y;
   obstacle.OnTrayHit(*struck);
   EXPECT_EQ(ColumnValues(), (std::vector<int>{7, 3})) << "the tray and the one beyond it leave";
+  EXPECT_FALSE(number->activeInHierarchy()) << "its number goes with it at once";
+  EXPECT_FALSE(struckObject->activeInHierarchy());
   EXPECT_FLOAT_EQ(mover().currentMoveSpeed, -10.0f);
   EXPECT_FALSE(obstacle.gameObject().GetComponent<engine::Collider>()->enabled());
   context.StepSeconds(0.1f);
@@ -42,6 +48,8 @@ TEST_F(ObstacleTest, ACarriedTrayStruckIsRetiredTheRunnerPushedBackAndTheCollaps
   context.StepSeconds(0.2f);
   EXPECT_FLOAT_EQ(obstacle.meshRoot->position().y, meshY - 10.0f);
   EXPECT_EQ(struck.get(), nullptr);
+  EXPECT_EQ(number.get(), nullptr);
+  EXPECT_EQ(struckObject.get(), nullptr) << "nothing of the tray stays on the track";
   EXPECT_GE(context.vendor().haptics().Played().size(), 1u);
 }
 
@@ -59,6 +67,35 @@ TEST_F(ObstacleTest, IgnoreMainLetsTheMainTrayPassButStillStrikesTheOthersAndLoo
   obstacle.OnTrayHit(*Column()[1]);
   EXPECT_EQ(ColumnValues(), (std::vector<int>{7}));
   EXPECT_TRUE(obstacle.gameObject().GetComponent<engine::Collider>()->enabled()) << "no disableOnHit";
+}
+
+TEST_F(ObstacleTest, AnOperatorRidingOnTheMainTrayIsKnockedAwayAndAStandingOneIsLeftAlone) {
+  using Game::Scripts::InGame::OperatorBase;
+  auto& standing = PlaceWith<OperatorBase>("prefabs/gates/AddOperator.json", {3, 0, 40});
+  engine::Ref<OperatorBase> riding(&PlaceWith<OperatorBase>("prefabs/gates/MultiplyOperator.json", {0, 0, 200}));
+  riding->OnCollected(Main()->transform());
+  context.StepSeconds(0.5f);
+  ASSERT_EQ(player()->LastOperator().get(), riding.get());
+  auto& obstacle = PlaceWith<SolidObstacle>("prefabs/hazards/ObstacleCollapse.json", {0, 0, 12});
+  obstacle.ignoreMain = true;
+  obstacle.canStun = false;
+  obstacle.OnOperatorHit(standing);
+  EXPECT_FALSE(standing.IsThrown());
+  EXPECT_TRUE(obstacle.gameObject().GetComponent<engine::Collider>()->enabled()) << "a standing operator passes";
+  auto& haptics = context.vendor().haptics();
+  haptics.Clear();
+  StartRun();
+  ASSERT_TRUE(StepUntil([&] { return riding->IsThrown(); }, 4.0f));
+  EXPECT_EQ(player()->LastOperator().get(), nullptr) << "a thrown operator no longer waits";
+  ASSERT_FALSE(haptics.Played().empty());
+  EXPECT_EQ(haptics.Played().back().preset, sdk::HapticPreset::Failure);
+  EXPECT_FALSE(obstacle.gameObject().GetComponent<engine::Collider>()->enabled()) << "the operator's hit collapses it";
+  context.StepSeconds(1.5f);
+  EXPECT_EQ(riding.get(), nullptr);
+  Carry({5});
+  context.StepSeconds(0.4f);
+  EXPECT_EQ(ColumnValues(), (std::vector<int>{7, 5})) << "no operator merges the next tray";
+  EXPECT_FALSE(Shown("Game/UI/GameOverPanel"));
 }
 
 TEST_F(ObstacleTest, TheRunnerIsPushedBackByAStunAndRampsUpToItsSpeedAgain) {
