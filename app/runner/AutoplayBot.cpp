@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
@@ -255,8 +256,10 @@ void AutoplayBot::Observe() {
   // The cause of a loss is the last hazard seen touching the main tray shortly before the run
   // ended: a gap under it, an obstacle across it or an enemy on it. Told at the result panel,
   // which comes a second after the loss.
-  const engine::Vector3 p = main->transform().position();
-  const LaneScorer::Hazard hazard = _track.HazardAt(p);
+  const engine::Collider* collider = main->GetComponent<engine::Collider>();
+  const engine::Bounds bounds =
+      collider != nullptr ? collider->bounds() : engine::Bounds(main->transform().position(), engine::Vector3(1, 1, 1));
+  const LaneScorer::Hazard hazard = _track.HazardAt(bounds);
   if (hazard != LaneScorer::Hazard::None) {
     _lastHazard = hazard == LaneScorer::Hazard::Hole       ? Cause::Hole
                   : hazard == LaneScorer::Hazard::Obstacle ? Cause::Obstacle

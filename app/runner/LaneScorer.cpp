@@ -38,9 +38,10 @@ using KelvorCore::Scripts::Singleton;
 
 // How far ahead of the column's front the bot looks, world units (about two seconds of running).
 constexpr float kLookAhead = 25.0f;
-// Half the width a carried tray sweeps, and half its depth, with a little room to spare.
+// Half the width a carried tray sweeps at its smallest, and the room the bot keeps beside its
+// trays (a tray grows with its value: the column is as wide as its widest tray).
 constexpr float kTrayHalfWidth = 0.9f;
-constexpr float kTrayHalfDepth = 0.6f;
+constexpr float kRoom = 0.1f;
 // Half the runner's depth: an obstacle that strikes the runner stuns it, and the column is
 // pushed back into the obstacle.
 constexpr float kBodyHalfDepth = 0.6f;
@@ -48,6 +49,8 @@ constexpr float kBodyHalfDepth = 0.6f;
 // change; one further ahead only ends the play of the lane, at a small cost.
 constexpr float kDodge = 8.0f;
 constexpr float kDetour = 5.0f;
+// A lane that drops the column into a gap (times how near the gap is).
+constexpr float kBlocked = -1e6f;
 // What a loss costs: more than any value a level holds, so only a lane without one wins.
 constexpr float kLoss = 1000.0f;
 // A carried tray counts half of the main tray's value: it pays money at the finish line, while
@@ -56,8 +59,8 @@ constexpr float kCarriedShare = 0.5f;
 // The value the bot expects the next tray to bring to an operator waiting on the main tray.
 constexpr int64_t kExpectedTray = 3;
 
-bool Overlaps(const engine::Bounds& b, float lane, float zFrom, float zTo) {
-  return b.max().z > zFrom && b.min().z < zTo && b.max().x > lane - kTrayHalfWidth && b.min().x < lane + kTrayHalfWidth;
+bool Overlaps(const engine::Bounds& b, float lane, float halfWidth, float zFrom, float zTo) {
+  return b.max().z > zFrom && b.min().z < zTo && b.max().x > lane - halfWidth && b.min().x < lane + halfWidth;
 }
 
 engine::Bounds BoundsOf(const engine::Component& c) {
@@ -253,6 +256,7 @@ bool LaneScorer::Moves(Kind kind) {
 // What the column can meet from now on: each piece with where it stands now, in track order.
 LaneScorer::View LaneScorer::Look() const {
   View view;
+  view.halfWidth = kTrayHalfWidth;
   const Player* player = Singleton::Get<Player>();
   if (player == nullptr || player->PlayerHolder() == nullptr) return view;
   view.current = player->transform().localPosition().x;
@@ -263,7 +267,9 @@ LaneScorer::View LaneScorer::Look() const {
   for (const auto& ref : player->CollectedCollectableStacksList) {
     if (const CollectableStack* t = ref.get()) {
       view.frontZ = std::max(view.frontZ, t->transform().position().z);
-      back = std::min(back, t->transform().position().z - kTrayHalfDepth);
+      const engine::Bounds b = BoundsOf(*t);
+      back = std::min(back, b.min().z - kRoom);
+      view.halfWidth = std::max(view.halfWidth, b.extents.x + kRoom);
     }
   }
   view.backZ = back < std::numeric_limits<float>::max() ? back : view.runnerZ;
@@ -334,10 +340,11 @@ float LaneScorer::Score(float lane, const View& view) const {
     const float at = nearZ > foldZ ? 0.0f : lane;
     // Obstacles strike the runner too; the rest meets the trays only.
     const float from = piece.kind == Kind::Obstacle ? bodyStart : start;
-    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, from, end)) continue;
+    if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, view.halfWidth, from, end)) continue;
     switch (piece.kind) {
       case Kind::Hole:
-        if (Overlaps(seen.bounds, at, start, frontZ + 6.0f)) return -1e9f;
+        // Ruled out; when every lane is, the one whose gap is furthest away is the least bad.
+        if (Overlaps(seen.bounds, at, view.halfWidth, start, frontZ + 6.0f)) return kBlocked * weight(nearZ);
         return column.Worth() - penalty - kDetour;
       case Kind::Obstacle: {
         const auto* obstacle = static_cast<const SolidObstacle*>(seen.live);
@@ -414,22 +421,25 @@ float LaneScorer::BestLane() const {
   return best;
 }
 
-LaneScorer::Hazard LaneScorer::HazardAt(engine::Vector3 p) const {
+LaneScorer::Hazard LaneScorer::HazardAt(const engine::Bounds& tray) const {
+  // A little room around the tray: the last look comes a physics step before the touch.
+  const auto touches = [&tray](const engine::Bounds& b, float room) {
+    return b.max().x > tray.min().x - room && b.min().x < tray.max().x + room && b.max().z > tray.min().z - room &&
+           b.min().z < tray.max().z + room;
+  };
   Hazard near = Hazard::None;
   for (const Piece& piece : _pieces) {
     const engine::Component* live = piece.ref.get();
-    if (live == nullptr) continue;
+    if (live == nullptr || !live->gameObject().activeInHierarchy()) continue;
     switch (piece.kind) {
       case Kind::Hole:
-        if (near == Hazard::None && Overlaps(piece.bounds, p.x, p.z - 1.5f, p.z + 1.5f)) near = Hazard::Hole;
+        if (near == Hazard::None && touches(piece.bounds, 0.5f)) near = Hazard::Hole;
         break;
       case Kind::Obstacle:
-        if (near != Hazard::Enemy && Overlaps(BoundsOf(*live), p.x, p.z - 1.5f, p.z + 1.5f)) near = Hazard::Obstacle;
+        if (near != Hazard::Enemy && touches(BoundsOf(*live), 1.0f)) near = Hazard::Obstacle;
         break;
       case Kind::Enemy:
-        if (live->gameObject().activeInHierarchy() && Overlaps(BoundsOf(*live), p.x, p.z - 2.0f, p.z + 2.0f)) {
-          near = Hazard::Enemy;
-        }
+        if (touches(BoundsOf(*live), 1.0f)) near = Hazard::Enemy;
         break;
       default: break;
     }

@@ -35,8 +35,8 @@ class LaneScorer {
   float BestLane() const;
   // Where the finish line starts (the largest float when the level has none).
   float FinishZ() const;
-  // The hazard touching the main tray at `p`, if any.
-  Hazard HazardAt(engine::Vector3 p) const;
+  // The hazard touching the main tray (its bounds), if any.
+  Hazard HazardAt(const engine::Bounds& tray) const;
 
  private:
   enum class Kind {
@@ -59,12 +59,14 @@ class LaneScorer {
     float runnerZ = 0;
     float backZ = 0;   // the main tray's back edge
     float frontZ = 0;  // the column's front end
+    float halfWidth = 0;  // half the column's width (its widest tray), with room to spare
     std::vector<Seen> ahead;
   };
   static bool FullWidth(Kind kind);
   static bool Moves(Kind kind);
   View Look() const;
-  // The score of holding `lane` from now on; -1e9 for a lane that drops the column into a gap.
+  // The score of holding `lane` from now on; -1e6 or less for a lane that drops the column into
+  // a gap.
   float Score(float lane, const View& view) const;
   std::vector<Piece> _pieces;  // in track order (by near edge)
 };
