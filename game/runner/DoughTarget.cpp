@@ -69,7 +69,7 @@ void DoughTarget::GainPoints(int32_t points) {
   InGame::CollectableStack* tray = collectableStack.get();
   if (tray == nullptr) return;
   tray->SpawnDamage(points, true, true, false);
-  if (tray->IsCollected) tray->UpdateLocalCollectable();
+  if (tray->IsCollected) tray->UpdateValueText();
 }
 
 void DoughTarget::AnimateDough() { StartCoroutine(GrowDough()); }

@@ -52,8 +52,9 @@ class DoughTarget final : public engine::Behaviour {
   // Grows the dough mesh to full size over about a third of a second.
   void AnimateDough();
   // A finished step's points for the tray: its value and the score grow with a floating number,
-  // and the tray shows its new value at once, so the number on it is what it will add to the
-  // main tray (a merge elsewhere would otherwise be the first to refresh it).
+  // and the number on the tray shows its new value at once, so it reads what the tray will add
+  // to the main tray (a merge elsewhere would otherwise be the first to refresh it). Its size
+  // and colour follow at its next presentation update, as for any gain of points.
   void GainPoints(int32_t points);
 
  protected:
