@@ -74,8 +74,8 @@ void RenderService::RunOverlays(Canvas2D& canvas) {
 }
 
 void RenderService::OnRender() {
-  _stats = {};
   if (_gl == nullptr) {
+    _stats = {};
     _nullCanvas->SetSize({static_cast<float>(screenWidth()), static_cast<float>(screenHeight())});
     _nullCanvas->ResetCounts();
     RunOverlays(*_nullCanvas);
@@ -86,16 +86,21 @@ void RenderService::OnRender() {
   const int height = screenHeight();
   detail::DrawList& list = _gl->drawList();
   _gl->collector().Collect(*this, Camera::main(), height, *_meshes, _gl->atlas(), list);
-  _stats.drawCalls = _gl->gl().DrawScene(list, *_meshes, _gl->atlas(), width, height);
-  _stats.instances = static_cast<int>(list.instances.size());
-  _stats.culled = list.culled;
-  _stats.textGlyphs = static_cast<int>(list.text.size() / 4);
-
+  // The overlays are recorded before the frame's first GL call, which may wait for the software
+  // rasterizer to finish the last frame: recorded after it, their CPU work would leave the
+  // rasterizer idle. Both passes then find their glyphs in the atlas by its one upload. The
+  // overlays still see the last frame's figures.
   detail::CanvasRecorder& canvas = _gl->canvas();
   canvas.Begin({static_cast<float>(width), static_cast<float>(height)});
   RunOverlays(canvas);
-  _stats.drawCalls += _gl->gl().DrawCanvas(canvas, _gl->atlas());
-  _stats.textGlyphs += canvas.glyphCount();
+  FrameStats stats;
+  stats.drawCalls = _gl->gl().DrawScene(list, *_meshes, _gl->atlas(), width, height);
+  stats.instances = static_cast<int>(list.instances.size());
+  stats.culled = list.culled;
+  stats.textGlyphs = static_cast<int>(list.text.size() / 4);
+  stats.drawCalls += _gl->gl().DrawCanvas(canvas, _gl->atlas());
+  stats.textGlyphs += canvas.glyphCount();
+  _stats = stats;
   _gl->Present();
   ++_framesRendered;
 }

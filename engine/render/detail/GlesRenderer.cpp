@@ -475,6 +475,9 @@ int GlesRenderer::DrawBatches(const std::vector<Batch>& batches, const MeshCache
 }
 
 int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, GlyphAtlas* atlas, int width, int height) {
+  // Once per frame, before the scene draws from the atlas: rewriting a texture the frame already
+  // uses makes the software rasterizer finish the frame first.
+  if (atlas != nullptr) UploadAtlas(*atlas);
   EnsureFramebuffer(width, height);
   _ringIndex = (_ringIndex + 1) % kRing;
   glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
@@ -528,7 +531,6 @@ int GlesRenderer::DrawScene(const DrawList& list, const MeshCache& meshes, Glyph
   }
 
   if (!list.text.empty() && atlas != nullptr) {
-    UploadAtlas(*atlas);
     const size_t quads = list.text.size() / 4;
     EnsureQuadIndices(quads);
     glDisable(GL_CULL_FACE);
