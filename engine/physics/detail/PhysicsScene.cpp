@@ -293,10 +293,11 @@ void PhysicsScene::Place(uint32_t slot) {
         LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
     d.shape = MakeWorldShape(local, m, t.rotation());
     d.offset = d.shape.center - origin;
+    d.extent = ComputeExtent(d.shape);
     std::copy(basis, basis + 9, d.basis);
     p.flags |= kPlaced;
   }
-  p.aabb = ComputeAabb(d.shape);
+  p.aabb = {d.shape.center - d.extent, d.shape.center + d.extent};
   d.shapeDirty = false;
   if (_hasOccupied) {
     Encapsulate(_occupied, p.aabb);

@@ -94,6 +94,7 @@ class PhysicsScene {
     bool shapeDirty = false;
     float basis[9] = {};  // rotation and scale part of the transform the shape was built from
     Vector3 offset;       // the shape's centre relative to the transform's origin, in world axes
+    Vector3 extent;       // half the size of the shape's box, which moving alone does not change
     uint64_t ancestry = 0;
   };
   struct Pair {
