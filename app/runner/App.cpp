@@ -189,6 +189,7 @@ struct App::State {
   std::optional<int> frameLimit;  // headless: stop after this many frames
   bool headlessDone = false;
   std::string playLevel;  // normalised; empty once applied
+  bool levelFromReplay = false;  // --play-level came from the replay file
 };
 
 App::App(AppOptions options) : _options(std::move(options)), _state(std::make_unique<State>()) {}
@@ -305,14 +306,16 @@ bool App::Start() {
 
   if (!_options.view.empty()) return BuildSceneViewer(*s.database, _options.view);
   if (!_options.playLevel.empty()) {
+    // A level named by the replay is the replay's fault when it does not load.
+    const std::string from = s.levelFromReplay ? "Replay: " + _options.replay + ": /level: " : "";
     auto path = engine::ContentPathOf(*s.database, _options.playLevel);
     if (!path) {
-      engine::Log::Error(path.ErrorText());
+      engine::Log::Error(from + path.ErrorText());
       return false;
     }
     auto level = engine::PrefabRef<KelvorCore::Scripts::LevelMono>(*s.database, path.value()).Load();
     if (!level) {
-      engine::Log::Error(level.ErrorText());
+      engine::Log::Error(from + level.ErrorText());
       return false;
     }
     s.playLevel = path.value();
@@ -607,7 +610,10 @@ bool App::LoadRecordedReplay() {
   if (replay->seed != 0) _options.seed = replay->seed;
   if (_options.scene.empty()) _options.scene = replay->scene;
   // A run of one level plays that level again; a different --play-level is refused at start-up.
-  if (_options.playLevel.empty()) _options.playLevel = replay->level;
+  if (_options.playLevel.empty() && !replay->level.empty()) {
+    _options.playLevel = replay->level;
+    s.levelFromReplay = true;
+  }
   s.replay = std::make_shared<const Replay>(std::move(*replay));
   return true;
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/frame/DebugLevelResult.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/Level.h"
 #include "game/frame/ScoreManager.h"
 #include "game/frame/Singleton.h"
 #include "game/hazards/FinishLine.h"
@@ -244,7 +245,8 @@ void AutoplayBot::Report(bool won, bool final) {
 void AutoplayBot::Observe() {
   Player* player = Singleton::Get<Player>();
   if (player == nullptr) return;
-  _current.levelScore = player->CurrentScoreValue();
+  _current.runScore = player->CurrentScoreValue();
+  if (const auto* level = Singleton::Get<Game::Scripts::InGame::Level>()) _current.levelScore = level->Score();
   const CollectableStack* main = player->MainCollectable.get();
   // The line tells the runner when the main tray crosses it, but not after a revive: the line's
   // place counts as well.

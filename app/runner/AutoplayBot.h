@@ -38,7 +38,8 @@ class AutoplayBot {
     bool final = true;          // false for a loss the bot is about to revive
     Cause cause = Cause::None;  // for lost levels
     std::optional<int32_t> valueAtFinishLine;  // the main tray's value as it crossed the line
-    int32_t levelScore = 0;     // the run's score (macarons and walls)
+    int32_t levelScore = 0;     // the level's score: what the walls paid (the win panel shows it)
+    int32_t runScore = 0;       // the runner's score (macarons, machines): it climbs the rank ladder
     int32_t moneyEarned = 0;    // money the level paid
     int32_t money = 0;          // the player's money afterwards
     int64_t frames = 0;         // from the first touch to the result panel

@@ -39,15 +39,16 @@ struct RunResult {
   std::string cause;
   std::optional<int> finishValue;
   int score = 0;
+  int runScore = 0;
   int money = 0;
   float seconds = 0;
 };
 
 std::string Encode(const RunResult& r) {
   char line[200];
-  std::snprintf(line, sizeof line, "%d %d %d %d %s %d %d %d %d %.3f\n", r.run, r.ok ? 1 : 0, r.won ? 1 : 0,
+  std::snprintf(line, sizeof line, "%d %d %d %d %s %d %d %d %d %d %.3f\n", r.run, r.ok ? 1 : 0, r.won ? 1 : 0,
                 r.revived ? 1 : 0, r.cause.empty() ? "-" : r.cause.c_str(), r.finishValue ? 1 : 0,
-                r.finishValue.value_or(0), r.score, r.money, static_cast<double>(r.seconds));
+                r.finishValue.value_or(0), r.score, r.runScore, r.money, static_cast<double>(r.seconds));
   return line;
 }
 
@@ -55,8 +56,8 @@ std::optional<RunResult> Decode(const std::string& line) {
   RunResult r;
   int ok = 0, won = 0, revived = 0, hasFinish = 0, finish = 0;
   char cause[32] = {};
-  if (std::sscanf(line.c_str(), "%d %d %d %d %31s %d %d %d %d %f", &r.run, &ok, &won, &revived, cause, &hasFinish,
-                  &finish, &r.score, &r.money, &r.seconds) != 10) {
+  if (std::sscanf(line.c_str(), "%d %d %d %d %31s %d %d %d %d %d %f", &r.run, &ok, &won, &revived, cause, &hasFinish,
+                  &finish, &r.score, &r.runScore, &r.money, &r.seconds) != 11) {
     return std::nullopt;
   }
   r.ok = ok != 0;
@@ -105,6 +106,7 @@ std::optional<RunResult> Decode(const std::string& line) {
         result.cause = report->won ? "" : AutoplayBot::CauseName(report->cause);
         result.finishValue = report->valueAtFinishLine;
         result.score = report->levelScore;
+        result.runScore = report->runScore;
         result.money = report->moneyEarned;
         result.seconds = report->seconds;
       }
@@ -267,7 +269,7 @@ int Simulate(const AppOptions& options) {
 
   int wins = 0, revivedWins = 0, broken = 0;
   std::map<std::string, int> causes{{"obstacle", 0}, {"hole", 0}, {"enemy", 0}};
-  std::vector<double> finish, score, money, seconds;
+  std::vector<double> finish, score, runScore, money, seconds;
   for (const RunResult& r : results) {
     if (!r.ok) {
       ++broken;
@@ -281,13 +283,15 @@ int Simulate(const AppOptions& options) {
     }
     if (r.finishValue) finish.push_back(*r.finishValue);
     score.push_back(r.score);
+    runScore.push_back(r.runScore);
     money.push_back(r.money);
     seconds.push_back(r.seconds);
   }
   const int played = static_cast<int>(results.size()) - broken;
-  const Spread spreads[] = {SpreadOf(finish), SpreadOf(score), SpreadOf(money), SpreadOf(seconds)};
-  const char* names[] = {"main tray at the finish line", "level score", "money earned", "run length (s)"};
-  const char* keys[] = {"finishValue", "levelScore", "money", "seconds"};
+  const Spread spreads[] = {SpreadOf(finish), SpreadOf(score), SpreadOf(runScore), SpreadOf(money), SpreadOf(seconds)};
+  const char* names[] = {"main tray at the finish line", "level score (the walls)", "run score (the ladder)",
+                         "money earned", "run length (s)"};
+  const char* keys[] = {"finishValue", "levelScore", "runScore", "money", "seconds"};
 
   if (options.json) {
     engine::JsonValue root = engine::JsonValue::MakeObject();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -197,6 +198,9 @@ TEST_F(AutoplayAndReplay, AReplayOfAnotherVersionOrWithGarbageIsRefusedAndTouche
       {"step", head + R"("steps": [[-1, 10]], "events": []})", "/steps/0/0: expected a time step above 0"},
       {"json", head + "\"steps\": [", "line"},
       {"seed", head + steps + R"("events": []})", "recorded with --seed 3, not 4"},
+      {"emptyLevel", head + R"("level": "", )" + steps + R"("events": []})", "/level: expected a level file"},
+      {"missingLevel", head + R"("level": "levels/missing.json", )" + steps + R"("events": []})",
+       "/level: levels/missing.json"},
   };
   for (const Case& c : cases) {
     const fs::path file = data / (std::string(c.name) + ".json");
@@ -285,6 +289,12 @@ TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheH
                                 content);
     ASSERT_EQ(run.status, 0) << run.output;
     hashes[i] = RunHash(run.output);
+    // The level score told is the one the win panel shows and the spin multiplies.
+    std::smatch told, spun;
+    ASSERT_TRUE(std::regex_search(run.output, told, std::regex(R"(level 1: win, .*, score ([0-9]+))"))) << run.output;
+    ASSERT_TRUE(std::regex_search(run.output, spun, std::regex(R"(the spin grants [0-9]+ \(level score ([0-9]+) x)")))
+        << run.output;
+    EXPECT_EQ(told[1], spun[1].str());
   }
   EXPECT_EQ(hashes[0], hashes[1]);
   EXPECT_NE(hashes[0], hashes[2]);

@@ -48,68 +48,6 @@ void Broadphase::Quad::Blank(uint32_t lane) {
   layers[lane] = 0;
 }
 
-void Broadphase::Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, std::vector<Candidate>& out) const {
-  out.clear();
-  if (_loose) [[unlikely]] {
-    for (const std::vector<Filed>* list : {&_settled.large, &_moving.large, &_strays}) {
-      for (const Filed& e : *list) {
-        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) out.push_back({e.box, e.slot});
-      }
-    }
-  }
-  const Frame& g = _frame;
-  if (g.width == 0) return;
-  // A layer holding none of the asked-for layers is passed over: a query for the track never
-  // reads the moving bodies, nor one for bodies the track.
-  const bool settled = ((_settled.layers & layers) | everyLayer) != 0;
-  const bool moving = ((_moving.layers & layers) | everyLayer) != 0;
-  if (!settled && !moving) return;
-  // First and last column, first and last row. A query wholly outside the grid clamps onto
-  // its edge cells; the box tests reject those.
-  alignas(16) int32_t cells[4];
-#if defined(__SSE2__)
-  // The four at once, with the same arithmetic and clamping as Frame::Clamped (maxps with zero
-  // first also turns NaN into 0).
-  const __m128 v = _mm_set_ps(q.max.z, q.min.z, q.max.x, q.min.x);
-  const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
-  const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
-  __m128 c = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
-  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), last);
-  _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_cvttps_epi32(c));
-#else
-  cells[0] = g.Clamped(q.min.x, g.originX, g.lastColumn);
-  cells[1] = g.Clamped(q.max.x, g.originX, g.lastColumn);
-  cells[2] = g.Clamped(q.min.z, g.originZ, g.lastRow);
-  cells[3] = g.Clamped(q.max.z, g.originZ, g.lastRow);
-#endif
-  const Probe probe(q, layers, everyLayer);
-  if (settled) GatherLayer(_settled, cells, probe, q, out);
-  if (moving) GatherLayer(_moving, cells, probe, q, out);
-}
-
-void Broadphase::GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
-                             std::vector<Candidate>& out) const {
-  const int32_t z0 = std::max(cells[2], layer.rowLo);
-  const int32_t z1 = std::min(cells[3], layer.rowHi);
-  if (z0 > z1) return;
-  const size_t width = static_cast<size_t>(_frame.width);
-  const size_t cx0 = static_cast<size_t>(cells[0]);
-  const size_t cx1 = static_cast<size_t>(cells[1]) + 1;
-  const Quad* quads = layer.quads.data();
-  const uint32_t* row = layer.start.data() + static_cast<size_t>(z0 - layer.rowLo) * width;
-  for (int32_t z = z0; z <= z1; ++z, row += width) {
-    // The cells of one row are stored one after another, so each row of the query is one run.
-    for (const Quad *e = quads + row[cx0], *end = quads + row[cx1]; e != end; ++e) {
-      for (uint32_t hits = probe.Test(*e); hits != 0; hits &= hits - 1) {
-        const uint32_t k = static_cast<uint32_t>(__builtin_ctz(hits));
-        if (e->minY[k] <= q.max.y && q.min.y <= e->maxY[k]) {
-          out.push_back({{{e->minX[k], e->minY[k], e->minZ[k]}, {-e->negMaxX[k], e->maxY[k], -e->negMaxZ[k]}}, e->slot[k]});
-        }
-      }
-    }
-  }
-}
-
 void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& items, std::vector<int32_t>& ranges,
                               std::vector<uint32_t>& cursor) {
   quads.clear();
@@ -117,6 +55,7 @@ void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& item
   rowLo = 0;
   rowHi = -1;
   layers = 0;
+  triggers = false;
   if (frame.cells() == 0) {
     start.assign(1, 0);
     for (const Entry& e : items) large.push_back({e.box, e.slot, e.layers});
@@ -141,6 +80,7 @@ void Broadphase::Layer::Build(const Frame& frame, const std::vector<Entry>& item
     lo = std::min(lo, r[1]);
     hi = std::max(hi, r[3]);
     layers |= items[i].layers;
+    triggers = triggers || items[i].trigger;
   }
   if (hi < lo) {
     start.assign(1, 0);
@@ -271,7 +211,7 @@ void Broadphase::LeaveMoving(uint32_t slot) {
   _movingSlots.pop_back();
 }
 
-void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers) {
+void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers, bool trigger) {
   if (slot >= _members.size()) _members.resize(slot + 1);
   Member& m = _members[slot];
   m = Member{};
@@ -279,6 +219,7 @@ void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles, uint32_t laye
   m.settles = settles;
   m.box = box;
   m.layers = layers;
+  m.trigger = trigger;
   if (layers == 0) ++_unlayered;
   m.lastMoved = kNeverMoved;
   JoinMoving(slot);
@@ -316,6 +257,14 @@ void Broadphase::Update(uint32_t slot, const Aabb& box, bool settles) {
   m.box = box;
   m.settles = settles;
   m.lastMoved = _clock;
+  Unsettle(slot);
+  _movingDirty = true;
+}
+
+void Broadphase::SetTrigger(uint32_t slot, bool trigger) {
+  Member& m = _members[slot];
+  if (m.tier == Tier::None || m.trigger == trigger) return;
+  m.trigger = trigger;
   Unsettle(slot);
   _movingDirty = true;
 }
@@ -361,7 +310,7 @@ void Broadphase::RebuildSettled() {
     if (m.settles && Settled(m)) {
       m.tier = Tier::Settled;
       m.settledBox = m.box;
-      _items.push_back({m.box, slot, m.layers});
+      _items.push_back({m.box, slot, m.layers, m.trigger});
     } else {
       m.tier = Tier::Moving;
       JoinMoving(slot);
@@ -392,7 +341,7 @@ void Broadphase::RebuildMoving() {
   for (const uint32_t slot : _movingSlots) {
     const Member& m = _members[slot];
     if (_frame.Holds(m.box)) {
-      _items.push_back({m.box, slot, m.layers});
+      _items.push_back({m.box, slot, m.layers, m.trigger});
     } else {
       _strays.push_back({m.box, slot, m.layers});
     }

@@ -31,12 +31,14 @@ class Broadphase {
   float cellSize() const { return _cellSize; }
 
   // `layers` is the collider's layer as a bit (LayerBit).
-  void Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers);
+  void Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers, bool trigger);
   void Remove(uint32_t slot);
   // The slot's box changed, or whether it may settle (it has no body) changed.
   void Update(uint32_t slot, const Aabb& box, bool settles);
   // The collider's object moved to another layer.
   void SetLayers(uint32_t slot, uint32_t layers);
+  // The collider became a trigger or stopped being one.
+  void SetTrigger(uint32_t slot, bool trigger);
   static uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
   // How many entries sit on a layer outside 0..31 (no layer bit).
   size_t unlayered() const { return _unlayered; }
@@ -54,15 +56,21 @@ class Broadphase {
   };
   // Puts into `out` (emptied first) every entry whose box meets `q` (touching counts) and, in
   // the second form, whose layer is one of `layers`. A slot covering several of the query's
-  // cells comes once per cell: callers stamp what they test.
-  void Gather(const Aabb& q, std::vector<Candidate>& out) const { Gather(q, 0u, ~0u, out); }
-  void Gather(const Aabb& q, uint32_t layers, std::vector<Candidate>& out) const { Gather(q, layers, 0u, out); }
+  // cells comes once per cell: callers stamp what they test. With `triggersOnly`, entries that
+  // are not triggers may be left out (those filed among triggers still come).
+  void Gather(const Aabb& q, std::vector<Candidate>& out, bool triggersOnly = false) const {
+    Gather(q, 0u, ~0u, triggersOnly, out);
+  }
+  void Gather(const Aabb& q, uint32_t layers, std::vector<Candidate>& out, bool triggersOnly = false) const {
+    Gather(q, layers, 0u, triggersOnly, out);
+  }
 
  private:
   struct Entry {
     Aabb box;
     uint32_t slot;
     uint32_t layers;
+    bool trigger;
   };
   // Four entries, a field of all four side by side, so that one instruction tests it for all
   // of them; the x/z extent as min x, min z, -max x, -max z, so that every test is a "less or
@@ -94,15 +102,17 @@ class Broadphase {
           layers(_mm_set1_epi32(static_cast<int32_t>(layerBits))),
           everyLayer(_mm_set1_epi32(static_cast<int32_t>(every))) {}
     // Bit k set when lane k is met.
+    // The tests are paired off rather than chained: the answer decides a branch, and the
+    // sooner it is known the less a wrong guess costs.
     uint32_t Test(const Quad& e) const {
-      __m128 m = _mm_cmple_ps(_mm_load_ps(e.minX), maxX);
-      m = _mm_and_ps(m, _mm_cmple_ps(_mm_load_ps(e.minZ), maxZ));
-      m = _mm_and_ps(m, _mm_cmple_ps(_mm_load_ps(e.negMaxX), negMinX));
-      m = _mm_and_ps(m, _mm_cmple_ps(_mm_load_ps(e.negMaxZ), negMinZ));
-      __m128i bits = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(e.layers)), layers);
-      bits = _mm_or_si128(bits, everyLayer);
-      m = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128())), m);
-      return static_cast<uint32_t>(_mm_movemask_ps(m));
+      const __m128 x =
+          _mm_and_ps(_mm_cmple_ps(_mm_load_ps(e.minX), maxX), _mm_cmple_ps(_mm_load_ps(e.negMaxX), negMinX));
+      const __m128 z =
+          _mm_and_ps(_mm_cmple_ps(_mm_load_ps(e.minZ), maxZ), _mm_cmple_ps(_mm_load_ps(e.negMaxZ), negMinZ));
+      const __m128i bits =
+          _mm_or_si128(_mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(e.layers)), layers), everyLayer);
+      const __m128 none = _mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128()));
+      return static_cast<uint32_t>(_mm_movemask_ps(_mm_andnot_ps(none, _mm_and_ps(x, z))));
     }
 #else
     float maxX, maxZ, negMinX, negMinZ;
@@ -163,6 +173,7 @@ class Broadphase {
     int32_t rowLo = 0;
     int32_t rowHi = -1;
     uint32_t layers = 0;  // every layer of the entries in cells (or more, after blanking)
+    bool triggers = false;  // any trigger among them (or once was, after blanking)
 
     void Build(const Frame& frame, const std::vector<Entry>& items, std::vector<int32_t>& ranges,
                std::vector<uint32_t>& cursor);
@@ -176,11 +187,13 @@ class Broadphase {
     Aabb box;
     Aabb settledBox;  // the box it was filed under in the settled layer
     uint32_t layers = 0;
+    bool trigger = false;
     int64_t lastMoved = 0;
     uint32_t movingIndex = 0;
   };
 
-  void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, std::vector<Candidate>& out) const;
+  inline void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, bool triggersOnly,
+                     std::vector<Candidate>& out) const;
   void GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
                    std::vector<Candidate>& out) const;
   void Unsettle(uint32_t slot);
@@ -211,5 +224,77 @@ class Broadphase {
   bool _loose = false;  // any large or stray entries
   void NoteLoose() { _loose = !_settled.large.empty() || !_moving.large.empty() || !_strays.empty(); }
 };
+
+[[gnu::always_inline]] inline void Broadphase::GatherLayer(const Layer& layer, const int32_t* cells,
+                                                          const Probe& probe, const Aabb& q,
+                                                          std::vector<Candidate>& out) const {
+  const int32_t z0 = std::max(cells[2], layer.rowLo);
+  const int32_t z1 = std::min(cells[3], layer.rowHi);
+  if (z0 > z1) return;
+  const size_t width = static_cast<size_t>(_frame.width);
+  const size_t cx0 = static_cast<size_t>(cells[0]);
+  const size_t cx1 = static_cast<size_t>(cells[1]) + 1;
+  const Quad* quads = layer.quads.data();
+  const uint32_t* row = layer.start.data() + static_cast<size_t>(z0 - layer.rowLo) * width;
+  for (int32_t z = z0; z <= z1; ++z, row += width) {
+    // The cells of one row are stored one after another, so each row of the query is one run.
+    for (const Quad *e = quads + row[cx0], *end = quads + row[cx1]; e != end; ++e) {
+      for (uint32_t hits = probe.Test(*e); hits != 0; hits &= hits - 1) {
+        const uint32_t k = static_cast<uint32_t>(__builtin_ctz(hits));
+        if (e->minY[k] <= q.max.y && q.min.y <= e->maxY[k]) {
+          const Aabb box{{e->minX[k], e->minY[k], e->minZ[k]}, {-e->negMaxX[k], e->maxY[k], -e->negMaxZ[k]}};
+          out.push_back({box, e->slot[k]});
+        }
+      }
+    }
+  }
+}
+
+// Inlined into the queries, so that the query box stays in registers on its way to the first
+// test.
+[[gnu::always_inline]] inline void Broadphase::Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer,
+                                                     bool triggersOnly, std::vector<Candidate>& out) const {
+  out.clear();
+  if (_loose) [[unlikely]] {
+    for (const std::vector<Filed>* list : {&_settled.large, &_moving.large, &_strays}) {
+      for (const Filed& e : *list) {
+        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) out.push_back({e.box, e.slot});
+      }
+    }
+  }
+  const Frame& g = _frame;
+  if (g.width == 0) return;
+  // A layer holding none of the asked-for layers is passed over: a query for the track never
+  // reads the moving bodies, nor one for bodies the track; nor does a solid body looking for
+  // triggers read the other bodies.
+  const bool settled = ((_settled.layers & layers) | everyLayer) != 0 && (_settled.triggers || !triggersOnly);
+  const bool moving = ((_moving.layers & layers) | everyLayer) != 0 && (_moving.triggers || !triggersOnly);
+  if (!settled && !moving) return;
+  // First and last column, first and last row. A query wholly outside the grid clamps onto
+  // its edge cells; the box tests reject those.
+  int32_t cells[4];
+#if defined(__SSE2__)
+  // The four at once, with the same arithmetic and clamping as Frame::Clamped (maxps with zero
+  // first also turns NaN into 0).
+  const __m128 v = _mm_set_ps(q.max.z, q.min.z, q.max.x, q.min.x);
+  const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
+  const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
+  __m128 c = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
+  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), last);
+  const __m128i ci = _mm_cvttps_epi32(c);
+  cells[0] = _mm_cvtsi128_si32(ci);
+  cells[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 1));
+  cells[2] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 2));
+  cells[3] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 3));
+#else
+  cells[0] = g.Clamped(q.min.x, g.originX, g.lastColumn);
+  cells[1] = g.Clamped(q.max.x, g.originX, g.lastColumn);
+  cells[2] = g.Clamped(q.min.z, g.originZ, g.lastRow);
+  cells[3] = g.Clamped(q.max.z, g.originZ, g.lastRow);
+#endif
+  const Probe probe(q, layers, everyLayer);
+  if (settled) GatherLayer(_settled, cells, probe, q, out);
+  if (moving) GatherLayer(_moving, cells, probe, q, out);
+}
 
 }  // namespace engine::detail

@@ -117,7 +117,8 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   _broad.Reset(_settings.cellSize);
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
     if (_proxies[slot].flags & kAlive) {
-      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, Broadphase::LayerBit(_data[slot].object->layer()));
+      const uint32_t layers = Broadphase::LayerBit(_data[slot].object->layer());
+      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, (_proxies[slot].flags & kTrigger) != 0);
     }
   }
 }
@@ -178,7 +179,7 @@ void PhysicsScene::Register(Collider& collider) {
   d.ancestry = Ancestry(collider.transform());
   Watch(slot);
   Place(slot);
-  _broad.Add(slot, p.aabb, true, Broadphase::LayerBit(d.object->layer()));
+  _broad.Add(slot, p.aabb, true, Broadphase::LayerBit(d.object->layer()), collider.isTrigger());
   p.flags |= kFiled;
   ResolveBody(slot);
 }
@@ -205,6 +206,7 @@ void PhysicsScene::SetTrigger(const Collider& collider, bool trigger) {
   if (collider._proxy == Collider::kNoProxy) return;
   uint8_t& flags = _proxies[collider._proxy].flags;
   flags = static_cast<uint8_t>(trigger ? (flags | kTrigger) : (flags & ~kTrigger));
+  _broad.SetTrigger(collider._proxy, trigger);
 }
 
 Rigidbody* PhysicsScene::BodyOf(const Collider& collider) const {
@@ -427,9 +429,9 @@ void PhysicsScene::FindPairs() {
     // outside 0..31 (which pairs as its layer modulo 32).
     const bool masked = _broad.unlayered() == 0;
     if (masked) {
-      _broad.Gather(box, ~ignoreA, _candidates);
+      _broad.Gather(box, ~ignoreA, _candidates, !triggerA);
     } else {
-      _broad.Gather(box, _candidates);
+      _broad.Gather(box, _candidates, !triggerA);
     }
     for (const Broadphase::Candidate& candidate : _candidates) {
       const uint32_t b = candidate.slot;
@@ -577,7 +579,8 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   if (s.skipDestroyed && _data[slot].collider->IsDestroyPending()) return;
   CastHit hit;
   if (!detail::Cast(_data[slot].shape, q.origin, q.dir, q.radius, s.best, hit)) return;
-  if (s.found && (hit.distance > s.best || (hit.distance == s.best && _data[slot].instanceId > _data[s.slot].instanceId))) {
+  if (s.found &&
+      (hit.distance > s.best || (hit.distance == s.best && _data[slot].instanceId > _data[s.slot].instanceId))) {
     return;
   }
   s.found = true;
@@ -587,7 +590,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
 }
 
 // The box swept by the cast from s0 to s1 along its path.
-Aabb PhysicsScene::Swept(const CastQuery& q, float s0, float s1) {
+[[gnu::always_inline]] inline Aabb PhysicsScene::Swept(const CastQuery& q, float s0, float s1) {
   const Vector3 p0 = q.origin + q.dir * s0;
   const Vector3 p1 = q.origin + q.dir * s1;
   const float r = q.radius;

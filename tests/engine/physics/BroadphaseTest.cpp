@@ -182,8 +182,8 @@ TEST(Broadphase, AgreesWithBruteForceWhileCollidersSettleMoveAndStray) {
       const std::vector<Collider*> found = Physics::OverlapBox(center, half);
       ASSERT_EQ(std::vector<const Collider*>(found.begin(), found.end()), expected) << "step " << step;
       std::erase_if(expected, [](const Collider* c) { return c->gameObject().layer() != kOtherLayer; });
-      const std::vector<Collider*> onLayer =
-          Physics::OverlapBox(center, half, engine::Quaternion::identity(), engine::LayerMask::FromBits(1u << kOtherLayer));
+      const std::vector<Collider*> onLayer = Physics::OverlapBox(center, half, engine::Quaternion::identity(),
+                                                                 engine::LayerMask::FromBits(1u << kOtherLayer));
       ASSERT_EQ(std::vector<const Collider*>(onLayer.begin(), onLayer.end()), expected) << "step " << step;
 
       // A ray along the track from outside everything, to the nearest collider.

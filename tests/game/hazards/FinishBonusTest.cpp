@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
@@ -185,6 +186,18 @@ TEST_F(FinishBonusTest, TheSavedHighScoreIsMarkedOnlyOnTheBlockOfExactlyThatValu
   for (const char* path : {"Ladder/Group2/Pre0", "Ladder/Group2/Pre1"}) {
     EXPECT_EQ(In<PreRankBase>(other, path)->HighScoreInstance(), nullptr) << path;
   }
+  // Without a game manager the finish says so and places no badge; its ladder is still built.
+  context.gameManager()->GetActiveSaveData().highScore = 50;
+  engine::GameObject& manager = context.gameManager()->gameObject();
+  manager.SetActive(false);
+  KelvorCore::Scripts::Singleton::Remove<Game::Scripts::Managers::GameManager>();
+  engine::LogCapture capture;
+  engine::GameObject& alone = PlaceFinish(800.0f);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error,
+                               "The Game Manager could not be found! From Player Bonus Trigger Awake"));
+  EXPECT_EQ(In<PreRankBase>(alone, "Ladder/Group2/Pre0")->HighScoreInstance(), nullptr);
+  EXPECT_FLOAT_EQ(In<PreRankBase>(alone, "Ladder/Group2/Pre0")->RankValue(), 50.0f);
+  manager.SetActive(true);
 }
 
 TEST_F(FinishBonusTest, TheRisingRunnerLightsEachBlockItPassesOnceAndTheBadgeItCountsPastStaysLit) {
