@@ -90,6 +90,7 @@ TEST_F(MachineTest, ProductionStepsNeedDoughFirstComeInEitherOrderAndCountOnce) 
     EXPECT_EQ(target.IsBakeFinished, c.baked);
     EXPECT_EQ(target.IsCreamFinished, c.creamed);
     EXPECT_EQ(tray.TotalValue, expected);
+    EXPECT_EQ(tray.ValueText()->text, std::to_string(expected)) << "the tray shows what it is worth";
     EXPECT_EQ(player()->CurrentScoreValue() - score, expected - 10);
     EXPECT_EQ(target.DoughSkinnedMeshRenderer()->gameObject().activeSelf(), c.dough);
     EXPECT_EQ(target.CreamSkinnedMeshRenderer()->gameObject().activeSelf(), c.creamed);
