@@ -118,7 +118,8 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
     if (_proxies[slot].flags & kAlive) {
       const uint32_t layers = Broadphase::LayerBit(_data[slot].object->layer());
-      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, (_proxies[slot].flags & kTrigger) != 0);
+      const bool trigger = (_proxies[slot].flags & kTrigger) != 0;
+      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, trigger);
     }
   }
 }
@@ -292,10 +293,11 @@ void PhysicsScene::Place(uint32_t slot) {
         LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
     d.shape = MakeWorldShape(local, m, t.rotation());
     d.offset = d.shape.center - origin;
+    d.extent = ComputeExtent(d.shape);
     std::copy(basis, basis + 9, d.basis);
     p.flags |= kPlaced;
   }
-  p.aabb = ComputeAabb(d.shape);
+  p.aabb = {d.shape.center - d.extent, d.shape.center + d.extent};
   d.shapeDirty = false;
   if (_hasOccupied) {
     Encapsulate(_occupied, p.aabb);
@@ -499,7 +501,8 @@ void PhysicsScene::SendTo(bool ofBody, GameObject& object, EventKind kind, uint3
   // The list is looked up again for each call, and the pair checked: a callback may register
   // colliders (growing the slot table), destroy behaviours, or end the pair by switching a
   // collider off. Behaviours added meanwhile hear from the next event on.
-  for (size_t i = 0; Valid(self, selfSerial) && Valid(other, otherSerial) && i < receivers().behaviours.size(); ++i) {
+  // (The count first: the checks need not run once the list is done.)
+  for (size_t i = 0; i < receivers().behaviours.size() && Valid(self, selfSerial) && Valid(other, otherSerial); ++i) {
     Behaviour* behaviour = receivers().behaviours[i].get();
     if (behaviour == nullptr || behaviour->IsDestroyPending()) continue;
     Collider& otherCollider = *_data[other].collider;
