@@ -601,7 +601,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
           Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r)};
 }
 
-// Inlined into Cast, so that the common single visit runs with the query in registers.
+// Inlined into Cast, so that the common single piece runs with the query in registers.
 [[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
   const CastQuery& q = *s.query;
   const uint32_t stamp = NextStamp();
@@ -649,7 +649,7 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   const float cell = _broad.cellSize();
   const float flat2 = q.dir.x * q.dir.x + q.dir.z * q.dir.z;  // squared length across the ground per unit
   // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
-  // spans several cells, as visiting is cheap next to starting a visit.
+  // spans several cells, as reading cells is cheap next to starting a query.
   const float piece = cell * 4.0f;
   if (!(flat2 * maxDistance * maxDistance < piece * piece)) [[unlikely]] {
     const float flatPerUnit = std::sqrt(flat2);
