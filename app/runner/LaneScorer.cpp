@@ -228,27 +228,6 @@ void LaneScorer::Read() {
             [](const Piece& a, const Piece& b) { return a.bounds.min().z < b.bounds.min().z; });
 }
 
-// Lane scoring. The column is played forward along the lane through every piece of the track
-// from the main tray to kLookAhead past the column's front, in track order, as the game would:
-//  - a loose tray joins the column (or completes the operator waiting on the main tray);
-//  - an operator combines the main tray with the tray behind it, or waits for the next one;
-//  - a collect door folds the carried trays into the main tray (adding or taking away), and it
-//    or a converter door throws the waiting operator away;
-//  - the dough machine, the bake gate and the cream machine raise the trays with a dough target
-//    that are at their step (dough first, then baking and cream in either order);
-//  - a macaron adds its value to the run's score;
-//  - past the fold section's entrance the runner is recentred, so what follows counts in the
-//    middle lane whichever lane was chosen;
-//  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
-//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
-//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
-//    counts most, when it is nearer than kDodge to the column's front. Any of these further
-//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
-//    with a later look, and what lies past it does not count for this lane.
-// The score is what the column is then worth: the main tray's value, half of each carried tray,
-// the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
-// equal lanes do not make the runner wander. The colour gate and the separator change no value.
 bool LaneScorer::Moves(Kind kind) {
   return kind == Kind::Tray || kind == Kind::Macaron || kind == Kind::Operator || kind == Kind::Enemy;
 }

@@ -9,16 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
-#include "engine/math/Vector3.h"
-
-namespace Game::Scripts::InGame {
-class CollectableStack;
-class MacaronStack;
-class OperatorBase;
-class SolidObstacle;
-class EnemyCollectable;
-class DoughMachine;
-}  // namespace Game::Scripts::InGame
 
 namespace kelvor::app {
 
@@ -31,7 +21,8 @@ class LaneScorer {
 
   // Looks the current level's track up (a scene search: once per level, not per frame).
   void Read();
-  // The best lane for the runner now: the highest score, the current lane on a tie.
+  // The best lane for the runner now: the highest score (moving costs a little, so equal lanes
+  // keep the runner where it is).
   float BestLane() const;
   // Where the finish line starts (the largest float when the level has none).
   float FinishZ() const;
