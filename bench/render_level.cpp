@@ -4,15 +4,17 @@
 // as in play while the runner crosses the level. The game is paused (time scale 0), so the frames
 // cost the renderer and the scene's per-frame work, not the game's physics and rules, and every
 // run draws the same frames. Mesa's software rasterizer uses LP_NUM_THREADS threads; unless it is
-// set this benchmark pins it to 2, the figure the targets are stated for: at least 200 fps at
-// 540 x 960 and 90 fps at 1080 x 1920.
+// set this benchmark pins it to 2, the figure the targets are stated for (at least 200 fps at
+// 540 x 960 and 90 fps at 1080 x 1920), and gives each its own CPU (see below).
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -64,6 +66,32 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Gives each of Mesa's rasterizer threads ("llvmpipe-N") its own CPU of those this process may
+// run on. Left to itself, the kernel here wakes both on the CPU they last ran on while the game
+// thread still runs on the other, and does not move either to that CPU once the game thread sleeps
+// (perf sched: runnable for 4 ms beside an idle CPU), so "two threads" would rasterize at about
+// 1.3 times one. KV_BENCH_KERNEL_PLACEMENT=1 leaves the placement to the kernel.
+void GiveRasterizerThreadsTheirOwnCpus() {
+  if (std::getenv("KV_BENCH_KERNEL_PLACEMENT") != nullptr) return;
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  }
+  if (cpus.empty()) return;
+  size_t next = 0;
+  for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(thread.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || !name.starts_with("llvmpipe-")) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpus[next++ % cpus.size()], &one);
+    sched_setaffinity(std::stoi(thread.path().filename().string()), sizeof one, &one);
+  }
+}
+
 int CountObjects(const engine::Transform& t) {
   int n = 1;
   for (size_t i = 0; i < t.childCount(); ++i) n += CountObjects(t.GetChild(i));
@@ -97,6 +125,7 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
       state.SkipWithError(("no EGL: " + render.backendError()).c_str());
       return;
     }
+    GiveRasterizerThreadsTheirOwnCpus();
     engine.GetOrAddService<engine::InputService>();
     engine.GetOrAddService<engine::ui::UIService>();
     engine.GetOrAddService<engine::AudioService>();

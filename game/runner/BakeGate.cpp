@@ -5,7 +5,6 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/runner/CollectableStack.h"
 #include "game/runner/DoughTarget.h"
 #include "game/runner/TrackContact.h"
 
@@ -23,7 +22,7 @@ void BakeGate::OnTriggerEnter(engine::Collider& other) {
     dough->SetBaseColor(bakedDoughMat);
   }
   target->PlayBake();
-  if (CollectableStack* tray = target->CollectableStack()) tray->SpawnDamage(bakePoint, true, true, false);
+  target->GainPoints(bakePoint);
 }
 
 engine::Routine BakeGate::Deflate(engine::Ref<DoughTarget> target) {

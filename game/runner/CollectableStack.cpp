@@ -185,8 +185,12 @@ void CollectableStack::SetCollider(bool enabled) {
   if (engine::Collider* collider = triggerCollider.get()) collider->SetEnabled(enabled);
 }
 
-void CollectableStack::UpdateLocalCollectable() {
+void CollectableStack::UpdateValueText() {
   if (engine::render::TextLabel* text = valueText.get()) text->text = std::to_string(TotalValue);
+}
+
+void CollectableStack::UpdateLocalCollectable() {
+  UpdateValueText();
   const float max = static_cast<float>(MaxValue());
   const float value = static_cast<float>(TotalValue);
   const float t = TotalValue >= 0 ? engine::Mathf::InverseLerp(0.0f, max, value)

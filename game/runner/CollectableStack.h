@@ -154,6 +154,8 @@ class CollectableStack : public engine::Behaviour {
   void DisableCollider() { SetCollider(false); }
   // Text, scale (0.2 s tween), colour and the slot's spacing from TotalValue.
   void UpdateLocalCollectable();
+  // The text alone: the number shown becomes TotalValue.
+  void UpdateValueText();
   void UpdateColor(float score, float duration, float overrideMaxScore);
   // The spacing this tray asks of its slot: local z scale x 0.5 + 1 world units.
   float GetHolderDistanceByScale() const;

@@ -6,7 +6,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/frame/Singleton.h"
-#include "game/runner/CollectableStack.h"
 #include "game/runner/DoughTarget.h"
 #include "game/runner/MachineProbe.h"
 #include "game/runner/Player.h"
@@ -38,7 +37,7 @@ void CreamMachine::CheckDoughTarget() {
       cream->transform().SetLocalPosition(local);
     }
     target->PlayCream();
-    if (CollectableStack* tray = target->CollectableStack()) tray->SpawnDamage(creamPoint, true, true, false);
+    target->GainPoints(creamPoint);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "engine/data/Json.h"
 #include "engine/physics/Physics.h"
 #include "game/frame/Singleton.h"
-#include "game/runner/CollectableStack.h"
 #include "game/runner/DoughTarget.h"
 #include "game/runner/MachineProbe.h"
 #include "game/runner/Player.h"
@@ -34,7 +33,7 @@ void DoughMachine::CheckDoughTarget() {
     if (player != nullptr) player->SetFriction(doughFriction, 5.0f, true);
     if (target->IsDoughFinished) continue;
     target->PlayDough();
-    if (CollectableStack* tray = target->CollectableStack()) tray->SpawnDamage(doughPoint, true, true, false);
+    target->GainPoints(doughPoint);
   }
 }
 

@@ -65,6 +65,13 @@ void DoughTarget::PlayBake() {
   SuccessHaptic();
 }
 
+void DoughTarget::GainPoints(int32_t points) {
+  InGame::CollectableStack* tray = collectableStack.get();
+  if (tray == nullptr) return;
+  tray->SpawnDamage(points, true, true, false);
+  if (tray->IsCollected) tray->UpdateValueText();
+}
+
 void DoughTarget::AnimateDough() { StartCoroutine(GrowDough()); }
 
 engine::Routine DoughTarget::GrowDough() {

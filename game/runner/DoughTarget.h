@@ -3,6 +3,8 @@
 // the three production steps, each done once: dough (the dough machine), baked (the bake gate,
 // needs dough) and creamed (the cream machine, needs dough). Baking and cream come in either
 // order.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Registration.h"
@@ -49,6 +51,11 @@ class DoughTarget final : public engine::Behaviour {
   void PlayCream();
   // Grows the dough mesh to full size over about a third of a second.
   void AnimateDough();
+  // A finished step's points for the tray: its value and the score grow with a floating number,
+  // and the number on the tray shows its new value at once, so it reads what the tray will add
+  // to the main tray (a merge elsewhere would otherwise be the first to refresh it). Its size
+  // and colour follow at its next presentation update, as for any gain of points.
+  void GainPoints(int32_t points);
 
  protected:
   void Start() override;
