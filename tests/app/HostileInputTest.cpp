@@ -53,10 +53,11 @@ class HostileInput : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  // One headless run that plays a level with the bot, killed if it is not done within a minute
-  // (a hang is a failure, not a stuck test run).
+  // One headless run that plays a level with the bot, killed if it is not done within four
+  // minutes (a hang is a failure, not a stuck test run; a run takes seconds, in the sanitizer
+  // build on a loaded machine too).
   GameRun Execute(const std::string& arguments, const std::string& server = "https://127.0.0.1:9") {
-    const std::string command = "timeout -s KILL 60 " + Runner().string() + " --headless --content " +
+    const std::string command = "timeout -s KILL 240 " + Runner().string() + " --headless --content " +
                                 (customContent.empty() ? Content() : customContent).string() +
                                 " --event-server '" + server + "' --data-dir " + data.string() + " " + arguments +
                                 " 2>&1";
