@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "RenderTestSupport.h"
 #include "support/VirtualDisplay.h"
 #include "engine/render/GlfwWindow.h"
@@ -89,7 +91,9 @@ TEST(GlfwWindowBackend, GivesTheAppLoopWhatItNeeds) {
   window->AddListener(&listener);
   window->AddListener(&listener);  // once only
   window->SetSize(140, 180);
-  for (int i = 0; i < 200 && listener.sizes.empty(); ++i) {
+  // The X server answers when it gets to it; the bound only catches a resize that never comes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (listener.sizes.empty() && std::chrono::steady_clock::now() < deadline) {
     window->PollEvents();
     usleep(5000);
   }
