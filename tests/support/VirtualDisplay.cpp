@@ -19,7 +19,8 @@ namespace {
 // Whether a client can talk to the server yet: a server that reported itself ready can still
 // refuse its first connections for a moment on a busy machine, and then every window fails.
 bool Serves(const std::string& display) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (::Display* x = XOpenDisplay(display.c_str())) {
       XCloseDisplay(x);
       return true;
