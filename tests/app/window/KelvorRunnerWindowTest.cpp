@@ -151,6 +151,16 @@ class WindowedGame {
     return {};
   }
 
+  // The next F12 screenshot, read once the game has named its file (it does so once written).
+  std::optional<engine::render::Image> Screenshot() {
+    const std::string line = "kelvor-runner: screenshot ";
+    const size_t taken = Count(line);
+    if (!Xdo("key F12") || !WaitForCount(line, taken + 1)) return std::nullopt;
+    const std::string out = output();
+    const size_t at = out.rfind(line) + line.size();
+    return engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
+  }
+
   // Runs xdotool with `commands` after pointing at the window; true when xdotool succeeded.
   bool Xdo(const std::string& commands) {
     int status = -1;
@@ -367,17 +377,22 @@ TEST_F(KelvorRunnerWindow, FunctionKeysShowTheOverlayTakeAScreenshotAndEndTheLev
   ASSERT_FALSE(window.empty()) << game.output();
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
   // F1's overlay leaves the HUD's top bar alone: in F12's screenshot the settings button is
-  // still there, white, and the overlay's dark panel sits below it.
-  ASSERT_TRUE(game.Xdo("key F1 sleep 0.3 key F12"));
-  ASSERT_TRUE(game.WaitForOutput("kelvor-runner: screenshot ")) << game.output();
-  const std::string out = game.output();
-  const size_t at = out.find("kelvor-runner: screenshot ") + std::string("kelvor-runner: screenshot ").size();
-  const auto shot = engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
-  ASSERT_TRUE(shot.has_value()) << out;
+  // still there, white, and the overlay's dark panel sits below it. The overlay shows from the
+  // frame after the one that took the key, and a loaded machine can take F1 and F12 in one
+  // frame, so the screenshots go on until one has it.
+  ASSERT_TRUE(game.Xdo("key F1"));
+  std::optional<engine::render::Image> shot;
   auto pixel = [&](int x, int yFromTop) {
     const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(shot->width) + static_cast<size_t>(x)) * 4;
     return std::array<int, 3>{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
   };
+  const auto deadline = std::chrono::steady_clock::now() + kHang;
+  for (;;) {
+    shot = game.Screenshot();
+    ASSERT_TRUE(shot.has_value()) << game.output();
+    if (pixel(240, 140)[0] < 120 || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(200ms);
+  }
   const auto button = pixel(40, 45);  // the settings button, top left
   EXPECT_GT(button[0], 230) << "the settings button is covered";
   EXPECT_GT(button[2], 230);
@@ -513,15 +528,6 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
   const fs::path analytics = data / "analytics.jsonl";
-  // The next F12 screenshot, read once the game has named its file (it does so once written).
-  auto screenshot = [&]() -> std::optional<engine::render::Image> {
-    const std::string line = "kelvor-runner: screenshot ";
-    const size_t taken = game.Count(line);
-    if (!game.Xdo("key F12") || !game.WaitForCount(line, taken + 1)) return std::nullopt;
-    const std::string out = game.output();
-    const size_t at = out.rfind(line) + line.size();
-    return engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
-  };
   // Green is the selected tab's colour, white the other's.
   auto green = [](const engine::render::Image& image, int x, int y) {
     const size_t i = (static_cast<size_t>(y / 2) * static_cast<size_t>(image.width) + static_cast<size_t>(x / 2)) * 4;
@@ -535,7 +541,7 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
     std::optional<engine::render::Image> shot;
     do {
       if (pressX != 0 && !Press(game, window, pressX, 520)) return std::nullopt;
-      shot = screenshot();
+      shot = game.Screenshot();
       if (shot && green(*shot, tabX, 490)) return shot;
     } while (std::chrono::steady_clock::now() < deadline && game.running());
     return shot;
