@@ -38,6 +38,7 @@ class LaneScorer {
     Kind kind;
     engine::Bounds bounds;  // where it stands (obstacles: all the ground a mover sweeps)
     int32_t points = 0;     // a machine's gain
+    bool moving = false;    // an obstacle on a mover
     engine::Ref<engine::Component> ref;  // the live object for what moves or gets used up
   };
   struct Seen {
@@ -56,8 +57,7 @@ class LaneScorer {
   static bool FullWidth(Kind kind);
   static bool Moves(Kind kind);
   View Look() const;
-  // The score of holding `lane` from now on; -1e6 or less for a lane that drops the column into
-  // a gap.
+  // The score of holding `lane` from now on (a loss ahead makes it negative).
   float Score(float lane, const View& view) const;
   std::vector<Piece> _pieces;  // in track order (by near edge)
 };
