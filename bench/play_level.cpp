@@ -1,7 +1,8 @@
 // A shipped level played headless without rendering, as the game executable plays it: the whole
 // game scene, the bot's touches through the input path, from the first touch of the level to its
-// win screen. One benchmark iteration is one such run; the time per frame is the measure (the
-// panels and the ad between two runs are not timed). The level is the busiest of the level
+// win screen. One benchmark iteration is one such run (a run the bot loses ends at the fail
+// panel, and its revived rest is the next iteration); the time per frame is the measure (the
+// panels and the ads between them are not timed). The level is the busiest of the level
 // list (the most track elements), or the one given with --level=levels/levelNN.json.
 // Target: under 100 µs per frame on one core (the phone's frame is 16.7 ms: this leaves room for
 // rendering and a slow device). Allocations per frame are counted with a replaced operator new.
@@ -135,7 +136,7 @@ void PlayLevel(benchmark::State& state, const Choice& choice) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["allocs_per_frame"] =
         frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
+    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);  // share ending in a win
     state.counters["track_elements"] = static_cast<double>(choice.elements);
   }
   std::fflush(stdout);

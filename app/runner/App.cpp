@@ -326,8 +326,8 @@ bool App::Start() {
   }
   if (!_options.record.empty()) {
     // No frame has run yet: the recording starts with the run's first input.
-    s.recorder =
-        std::make_unique<ReplayRecorder>(engine::Application::version(), settings.randomSeed, _options.scene, s.playLevel);
+    s.recorder = std::make_unique<ReplayRecorder>(engine::Application::version(), settings.randomSeed,
+                                                  _options.scene, s.playLevel);
     input.onEventsPolled.Subscribe([&s](const engine::InputFrame& frame) { s.recorder->OnEventsPolled(frame); });
   }
 

@@ -6,9 +6,9 @@
 // best, 0: always random). The run's seed drives the bot's own generator: the random lanes and,
 // at every skill, its reaction time between two looks at the track, so runs of one level differ
 // by seed even when every choice is the best one; the game's shared random sequence is the same
-// whether the bot plays or a replay of its touches does. On the result panels it spins the wheel of a
-// won level, revives a lost one once, and presses next or restart; or it ends each level with
-// the debug result when one was asked for. It reports every result.
+// whether the bot plays or a replay of its touches does. On the result panels it spins the wheel
+// of a won level, revives a lost one once, and presses next or restart; or it ends each level
+// with the debug result when one was asked for. It reports every result.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/runner/LaneScorer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
-#include "app/runner/LaneScorer.h"
 
 namespace kelvor::app {
 

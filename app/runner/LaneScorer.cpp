@@ -49,9 +49,7 @@ constexpr float kBodyHalfDepth = 0.6f;
 // change; one further ahead only ends the play of the lane, at a small cost.
 constexpr float kDodge = 8.0f;
 constexpr float kDetour = 5.0f;
-// A lane that drops the column into a gap (times how near the gap is).
-constexpr float kBlocked = -1e6f;
-// What a loss costs: more than any value a level holds, so only a lane without one wins.
+// What a loss costs, on top of all the column is worth (a lost lane counts nothing of it).
 constexpr float kLoss = 1000.0f;
 // A carried tray counts half of the main tray's value: it pays money at the finish line, while
 // the main tray's value breaks the walls of the bonus rush and beats the enemies.
@@ -148,10 +146,10 @@ struct Column {
     f(main);
     for (Tray& t : carried) f(t);
   }
-  // An enemy meets the column's front end first: each carried tray wears its value down and is
-  // thrown away; what is left of it the main tray absorbs, or loses to.
-  bool Fight(int64_t enemy) {
-    while (enemy > 0 && !carried.empty()) {
+  // An enemy met head-on meets the column's front end first: each carried tray wears its value
+  // down and is thrown away; what is left of it the main tray absorbs, or loses to.
+  bool Fight(int64_t enemy, bool headOn) {
+    while (headOn && enemy > 0 && !carried.empty()) {
       enemy -= carried.back().value;
       carried.pop_back();
     }
@@ -193,7 +191,8 @@ void LaneScorer::Read() {
   Player* player = Singleton::Get<Player>();
   const CollectableStack* mainTray = player != nullptr ? player->MainCollectable.get() : nullptr;
   const auto add = [this](Kind kind, const engine::Component& c, int32_t points = 0) {
-    _pieces.push_back(Piece{kind, BoundsOf(c), points, engine::Ref<engine::Component>(const_cast<engine::Component*>(&c))});
+    _pieces.push_back(
+        Piece{kind, BoundsOf(c), points, false, engine::Ref<engine::Component>(const_cast<engine::Component*>(&c))});
   };
   for (const CollectableStack* tray : engine::FindObjectsOfType<CollectableStack>()) {
     if (tray != mainTray && !tray->IsCollected) add(Kind::Tray, *tray);
@@ -219,6 +218,7 @@ void LaneScorer::Read() {
     add(Kind::Obstacle, *obstacle);
     // A moving obstacle may be anywhere on its way when the column gets there.
     if (const Mover* mover = obstacle->GetComponent<Mover>()) {
+      _pieces.back().moving = true;
       engine::Bounds& b = _pieces.back().bounds;
       const engine::Vector3 out = mover->moveDir.normalized() * mover->moveDistance;
       b.Encapsulate(engine::Bounds(b.center + out, b.size()));
@@ -228,27 +228,6 @@ void LaneScorer::Read() {
             [](const Piece& a, const Piece& b) { return a.bounds.min().z < b.bounds.min().z; });
 }
 
-// Lane scoring. The column is played forward along the lane through every piece of the track
-// from the main tray to kLookAhead past the column's front, in track order, as the game would:
-//  - a loose tray joins the column (or completes the operator waiting on the main tray);
-//  - an operator combines the main tray with the tray behind it, or waits for the next one;
-//  - a collect door folds the carried trays into the main tray (adding or taking away), and it
-//    or a converter door throws the waiting operator away;
-//  - the dough machine, the bake gate and the cream machine raise the trays with a dough target
-//    that are at their step (dough first, then baking and cream in either order);
-//  - a macaron adds its value to the run's score;
-//  - past the fold section's entrance the runner is recentred, so what follows counts in the
-//    middle lane whichever lane was chosen;
-//  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
-//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
-//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
-//    counts most, when it is nearer than kDodge to the column's front. Any of these further
-//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
-//    with a later look, and what lies past it does not count for this lane.
-// The score is what the column is then worth: the main tray's value, half of each carried tray,
-// the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
-// equal lanes do not make the runner wander. The colour gate and the separator change no value.
 bool LaneScorer::Moves(Kind kind) {
   return kind == Kind::Tray || kind == Kind::Macaron || kind == Kind::Operator || kind == Kind::Enemy;
 }
@@ -280,8 +259,11 @@ LaneScorer::View LaneScorer::Look() const {
     if (live == nullptr || !live->gameObject().activeInHierarchy()) continue;
     // Trays are knocked off, enemies run ahead, operators are thrown: those are seen where they
     // are now.
-    const engine::Bounds bounds = Moves(piece.kind) ? BoundsOf(*live) : piece.bounds;
+    engine::Bounds bounds = Moves(piece.kind) ? BoundsOf(*live) : piece.bounds;
     if (bounds.max().z < start || bounds.min().z > end) continue;
+    // A moving obstacle beside the column already is where it is now: it has no time to go
+    // anywhere else before the column is past.
+    if (piece.moving && bounds.min().z < view.frontZ) bounds = BoundsOf(*live);
     view.ahead.push_back({&piece, bounds, live});
   }
   std::sort(view.ahead.begin(), view.ahead.end(),
@@ -300,13 +282,14 @@ LaneScorer::View LaneScorer::Look() const {
 //  - a macaron adds its value to the run's score;
 //  - past the fold section's entrance the runner is recentred, so what follows counts in the
 //    middle lane whichever lane was chosen;
-//  - an enemy wears down the column's front trays and is absorbed by the main tray, or beats it;
-//  - a gap under the column (main tray to front, plus a little) rules the lane out; an obstacle
-//    (all the ground a moving one sweeps; it strikes the runner as well as the trays) or an
-//    enemy that beats the main tray costs kLoss, weighed 1 / (1 + distance / 10) so the nearest
-//    counts most, when it is nearer than kDodge to the column's front. Any of these further
-//    ahead only ends the play of the lane at a small cost (kDetour): the bot steers round it
-//    with a later look, and what lies past it does not count for this lane.
+//  - an enemy met head-on wears down the column's front trays and is absorbed by the main tray,
+//    or beats it; one beside the column (steered into from the side) meets the main tray alone;
+//  - a gap under the column, an obstacle (all the ground a moving one sweeps; it strikes the
+//    runner as well as the trays) or an enemy that beats the main tray, nearer than kDodge to the
+//    column's front (or beside it already), is a loss: the lane scores -kLoss weighed by
+//    1 / (1 + distance / 10), so the nearest loss is the worst. Any of these further ahead only
+//    ends the play of the lane at a small cost (kDetour): the bot steers round it with a later
+//    look, and what lies past it does not count for this lane.
 // The score is what the column is then worth: the main tray's value, half of each carried tray,
 // the macarons, and what a waiting operator is expected to make; moving costs 0.05 a unit, so
 // equal lanes do not make the runner wander. The colour gate and the separator change no value.
@@ -329,10 +312,13 @@ float LaneScorer::Score(float lane, const View& view) const {
   const float end = view.frontZ + kLookAhead;
   const float frontZ = view.frontZ;
   const auto weight = [frontZ](float z) { return 1.0f / (1.0f + std::max(z - frontZ, 0.0f) / 10.0f); };
-  // What a danger in the lane costs: a loss when it is too near to steer round, else a detour.
-  const auto danger = [&](float z) { return z - frontZ < kDodge ? kLoss * weight(z) : kDetour; };
 
-  float penalty = 0.05f * std::abs(lane - view.current);
+  const float move = 0.05f * std::abs(lane - view.current);
+  // A danger in the lane too near to steer round is a loss: the lane is worth nothing then, the
+  // nearer the worse. One further ahead is a detour for a later look.
+  const auto danger = [&](float z) {
+    return z - frontZ < kDodge ? -kLoss * weight(z) - move : column.Worth() - move - kDetour;
+  };
   float foldZ = std::numeric_limits<float>::max();
   for (const Seen& seen : view.ahead) {
     const Piece& piece = *seen.piece;
@@ -342,19 +328,16 @@ float LaneScorer::Score(float lane, const View& view) const {
     const float from = piece.kind == Kind::Obstacle ? bodyStart : start;
     if (!FullWidth(piece.kind) && !Overlaps(seen.bounds, at, view.halfWidth, from, end)) continue;
     switch (piece.kind) {
-      case Kind::Hole:
-        // Ruled out; when every lane is, the one whose gap is furthest away is the least bad.
-        if (Overlaps(seen.bounds, at, view.halfWidth, start, frontZ + 6.0f)) return kBlocked * weight(nearZ);
-        return column.Worth() - penalty - kDetour;
+      case Kind::Hole: return danger(nearZ);
       case Kind::Obstacle: {
         const auto* obstacle = static_cast<const SolidObstacle*>(seen.live);
         if (!obstacle->CanHit() || obstacle->IsDisabled()) break;
-        return column.Worth() - penalty - danger(nearZ);
+        return danger(nearZ);
       }
       case Kind::Enemy:
-        if (!column.Fight(static_cast<const EnemyCollectable*>(seen.live)->value)) {
-          return column.Worth() - penalty - danger(nearZ);
-        }
+        // Met head-on, the column's front trays wear the enemy down first; steered into from the
+        // side (it stands beside the column), the main tray may well meet it first.
+        if (!column.Fight(static_cast<const EnemyCollectable*>(seen.live)->value, nearZ >= frontZ)) return danger(nearZ);
         break;
       case Kind::Tray: {
         const auto* tray = static_cast<const CollectableStack*>(seen.live);
@@ -404,7 +387,7 @@ float LaneScorer::Score(float lane, const View& view) const {
       case Kind::Finish: break;
     }
   }
-  return column.Worth() - penalty;
+  return column.Worth() - move;
 }
 
 float LaneScorer::BestLane() const {

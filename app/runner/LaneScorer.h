@@ -9,16 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
-#include "engine/math/Vector3.h"
-
-namespace Game::Scripts::InGame {
-class CollectableStack;
-class MacaronStack;
-class OperatorBase;
-class SolidObstacle;
-class EnemyCollectable;
-class DoughMachine;
-}  // namespace Game::Scripts::InGame
 
 namespace kelvor::app {
 
@@ -31,7 +21,8 @@ class LaneScorer {
 
   // Looks the current level's track up (a scene search: once per level, not per frame).
   void Read();
-  // The best lane for the runner now: the highest score, the current lane on a tie.
+  // The best lane for the runner now: the highest score (moving costs a little, so equal lanes
+  // keep the runner where it is).
   float BestLane() const;
   // Where the finish line starts (the largest float when the level has none).
   float FinishZ() const;
@@ -47,6 +38,7 @@ class LaneScorer {
     Kind kind;
     engine::Bounds bounds;  // where it stands (obstacles: all the ground a mover sweeps)
     int32_t points = 0;     // a machine's gain
+    bool moving = false;    // an obstacle on a mover
     engine::Ref<engine::Component> ref;  // the live object for what moves or gets used up
   };
   struct Seen {
@@ -65,8 +57,7 @@ class LaneScorer {
   static bool FullWidth(Kind kind);
   static bool Moves(Kind kind);
   View Look() const;
-  // The score of holding `lane` from now on; -1e6 or less for a lane that drops the column into
-  // a gap.
+  // The score of holding `lane` from now on (a loss ahead makes it negative).
   float Score(float lane, const View& view) const;
   std::vector<Piece> _pieces;  // in track order (by near edge)
 };

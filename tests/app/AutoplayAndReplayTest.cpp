@@ -227,7 +227,7 @@ TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelManyTimesAndPrintsTheTable) {
   const GameRun json = Execute("--simulate levels/level01.json --runs 4 --jobs 2 --json");
   ASSERT_EQ(json.status, 0) << json.output;
   for (const char* expected : {R"("runs": 4)", R"("played": 4)", R"("winRate": 1)", R"("lostBy": {"enemy": 0, "hole": 0, "obstacle": 0})",
-                               R"("failedRuns": 0)", R"("seconds": {)"}) {
+                               R"("failedRuns": 0)", R"("seconds": {)", R"("winsAfterRevive": 0)", R"("runScore": {)"}) {
     EXPECT_NE(json.output.find(expected), std::string::npos) << expected << "\n" << json.output;
   }
 }

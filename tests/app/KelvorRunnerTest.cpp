@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -230,6 +231,57 @@ TEST_F(KelvorRunner, AReplayedBakeryRunEndsWithTheMainTrayItsDoorOperatorAndMach
       << run.output;
   EXPECT_NE(run.output.find("notification: OnWinCase"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("0 error(s)"), std::string::npos) << run.output;
+}
+
+// The level names of a list of the game scene's level manager, in order ("level13" for
+// "levels/level13.json").
+std::vector<std::string> SceneLevelList(const std::string& key) {
+  const std::string scene = ReadAll(Content() / "scenes" / "GameScene.json");
+  const size_t at = scene.find("\"" + key + "\"");
+  const size_t end = scene.find(']', at);
+  std::vector<std::string> names;
+  const std::regex file(R"(levels/(level\d+)\.json)");
+  const std::string list = scene.substr(at, end - at);
+  for (std::sregex_iterator m(list.begin(), list.end(), file), none; m != none; ++m) names.push_back((*m)[1]);
+  return names;
+}
+
+TEST_F(KelvorRunner, AfterTheLastListedLevelTheGameGoesOnThroughTheRandomPoolInOrder) {
+  const std::vector<std::string> listed = SceneLevelList("levelList");
+  const std::vector<std::string> pool = SceneLevelList("randomLevelList");
+  ASSERT_GE(listed.size(), 2u);
+  ASSERT_GE(pool.size(), 4u);
+  // A player whose record has reached the last listed level.
+  fs::create_directories(data);
+  const std::string last = std::to_string(listed.size() - 1);
+  std::ofstream(data / "SaveFile.kelvor", std::ios::binary)
+      << "\xEF\xBB\xBF{\"levelNumber\":" << last << ",\"levelIndex\":" << last
+      << ",\"score\":0,\"isRandom\":false,\"highScore\":0,\"allUpgradeSaveDataList\":[],\"zoneSaveDataList\":[],"
+         "\"hapticDisabled\":false,\"soundDisabled\":false,\"playedRandomLevelCount\":0,\"ratingPopupShown\":true,"
+         "\"lastUpgradeIncomePurchasedLevelIndex\":-1,\"lastUpgradeLevelPurchasedLevelIndex\":-1,\"incomeLevel\":0,"
+         "\"valueLevel\":0}";
+  const GameRun run = Execute("--debug-result win --levels 4 --data-dir " + data.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> loaded;
+  const std::regex load(R"(notification: OnAfterLevelLoad Level(\d+))");
+  for (std::sregex_iterator m(run.output.begin(), run.output.end(), load), none; m != none; ++m) {
+    loaded.push_back("level" + (*m)[1].str());
+  }
+  // The run starts on the last listed level (its number counted from 1), then each win loads the
+  // pool's next entry.
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"event\":\"level_completed\",\"level\":" + std::to_string(listed.size())),
+            std::string::npos)
+      << analytics;
+  ASSERT_EQ(loaded.size(), 4u) << run.output;
+  EXPECT_EQ(loaded, std::vector<std::string>(pool.begin(), pool.begin() + 4));
+  // Four wins: the last listed level and three of the pool. The record is in random mode for good,
+  // at the pool's fourth entry, the level number counting on.
+  const std::string saved = ReadAll(data / "SaveFile.kelvor");
+  EXPECT_NE(saved.find("\"levelIndex\":3,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"isRandom\":true"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"levelNumber\":" + std::to_string(listed.size() + 3) + ","), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"playedRandomLevelCount\":3"), std::string::npos) << saved;
 }
 
 TEST_F(KelvorRunner, BadCommandLinesAreRefused) {

@@ -6,10 +6,11 @@
 //   removed, given a body) is blanked in place.
 // - the moving layer holds everything else (bodies, newly added or recently moved colliders)
 //   and is refiled whenever one of them changed, which is every step while anything moves.
-// A visit computes its cells once and reads both layers row by row, four entries at a time:
-// a layer keeps each field of its entries in an array of its own. Boxes that would cover too
-// many cells, and moving boxes outside the grid, sit in short lists every visit includes; when
-// too many boxes stray outside, the grid is laid out again over everything.
+// A query computes its cells once and reads both layers row by row, four entries at a time (a
+// cell's entries are kept in quads, a field of four entries side by side), and skips a layer
+// that holds none of the layers it asks for. Boxes that would cover too many cells, and moving
+// boxes outside the grid, sit in short lists every query includes; when too many boxes stray
+// outside, the grid is laid out again over everything.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -44,7 +45,7 @@ class Broadphase {
   size_t unlayered() const { return _unlayered; }
   // Once per physics step: ages moved colliders and rebuilds the settled layer when worthwhile.
   void Tick();
-  // Refiles the moving layer if it changed; visits need it up to date.
+  // Refiles the moving layer if it changed; queries need it up to date.
   void Prepare() {
     if (_movingDirty) RebuildMoving();
   }
@@ -101,9 +102,8 @@ class Broadphase {
           negMinZ(_mm_set1_ps(-q.min.z)),
           layers(_mm_set1_epi32(static_cast<int32_t>(layerBits))),
           everyLayer(_mm_set1_epi32(static_cast<int32_t>(every))) {}
-    // Bit k set when lane k is met.
-    // The tests are paired off rather than chained: the answer decides a branch, and the
-    // sooner it is known the less a wrong guess costs.
+    // Bit k set when lane k is met. The tests are paired off rather than chained: the answer
+    // decides a branch, and the sooner it is known the less a wrong guess costs.
     uint32_t Test(const Quad& e) const {
       const __m128 x =
           _mm_and_ps(_mm_cmple_ps(_mm_load_ps(e.minX), maxX), _mm_cmple_ps(_mm_load_ps(e.negMaxX), negMinX));
@@ -194,8 +194,8 @@ class Broadphase {
 
   inline void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, bool triggersOnly,
                      std::vector<Candidate>& out) const;
-  void GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
-                   std::vector<Candidate>& out) const;
+  inline void GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
+                          std::vector<Candidate>& out) const;
   void Unsettle(uint32_t slot);
   void Plan(const Aabb& area, size_t count);
   void RebuildSettled();

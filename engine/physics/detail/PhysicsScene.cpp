@@ -118,7 +118,8 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
     if (_proxies[slot].flags & kAlive) {
       const uint32_t layers = Broadphase::LayerBit(_data[slot].object->layer());
-      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, (_proxies[slot].flags & kTrigger) != 0);
+      const bool trigger = (_proxies[slot].flags & kTrigger) != 0;
+      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, trigger);
     }
   }
 }
@@ -292,10 +293,11 @@ void PhysicsScene::Place(uint32_t slot) {
         LocalOf(static_cast<ShapeKind>(c.shape()), c.center(), c._size, c._radius, c._height, c._direction);
     d.shape = MakeWorldShape(local, m, t.rotation());
     d.offset = d.shape.center - origin;
+    d.extent = ComputeExtent(d.shape);
     std::copy(basis, basis + 9, d.basis);
     p.flags |= kPlaced;
   }
-  p.aabb = ComputeAabb(d.shape);
+  p.aabb = {d.shape.center - d.extent, d.shape.center + d.extent};
   d.shapeDirty = false;
   if (_hasOccupied) {
     Encapsulate(_occupied, p.aabb);
@@ -499,7 +501,8 @@ void PhysicsScene::SendTo(bool ofBody, GameObject& object, EventKind kind, uint3
   // The list is looked up again for each call, and the pair checked: a callback may register
   // colliders (growing the slot table), destroy behaviours, or end the pair by switching a
   // collider off. Behaviours added meanwhile hear from the next event on.
-  for (size_t i = 0; Valid(self, selfSerial) && Valid(other, otherSerial) && i < receivers().behaviours.size(); ++i) {
+  // (The count first: the checks need not run once the list is done.)
+  for (size_t i = 0; i < receivers().behaviours.size() && Valid(self, selfSerial) && Valid(other, otherSerial); ++i) {
     Behaviour* behaviour = receivers().behaviours[i].get();
     if (behaviour == nullptr || behaviour->IsDestroyPending()) continue;
     Collider& otherCollider = *_data[other].collider;
@@ -598,7 +601,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
           Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r)};
 }
 
-// Inlined into Cast, so that the common single visit runs with the query in registers.
+// Inlined into Cast, so that the common single piece runs with the query in registers.
 [[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
   const CastQuery& q = *s.query;
   const uint32_t stamp = NextStamp();
@@ -646,7 +649,7 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   const float cell = _broad.cellSize();
   const float flat2 = q.dir.x * q.dir.x + q.dir.z * q.dir.z;  // squared length across the ground per unit
   // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
-  // spans several cells, as visiting is cheap next to starting a visit.
+  // spans several cells, as reading cells is cheap next to starting a query.
   const float piece = cell * 4.0f;
   if (!(flat2 * maxDistance * maxDistance < piece * piece)) [[unlikely]] {
     const float flatPerUnit = std::sqrt(flat2);

@@ -78,21 +78,24 @@ class PhysicsScene {
     std::vector<Ref<Behaviour>> behaviours;
     void Refresh(const GameObject& object);
   };
+  // What pairing, delivering and validity checks read comes first, in the first cache line;
+  // the shape next, for the exact tests; what only moving it needs last.
   struct ProxyData {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
-    Transform* transform = nullptr;
-    uint32_t watched = 0;  // index into _watched
     Rigidbody* body = nullptr;
-    WorldShape shape;
-    float basis[9] = {};  // rotation and scale part of the transform the shape was built from
-    Vector3 offset;       // the shape's centre relative to the transform's origin, in world axes
-    uint64_t ancestry = 0;
     uint32_t serial = 0;  // 0 when the slot is free
     int32_t instanceId = 0;
-    bool shapeDirty = false;
     Receivers own;
     Receivers ofBody;
+    WorldShape shape;
+    Transform* transform = nullptr;
+    uint32_t watched = 0;  // index into _watched
+    bool shapeDirty = false;
+    float basis[9] = {};  // rotation and scale part of the transform the shape was built from
+    Vector3 offset;       // the shape's centre relative to the transform's origin, in world axes
+    Vector3 extent;       // half the size of the shape's box, which moving alone does not change
+    uint64_t ancestry = 0;
   };
   struct Pair {
     uint64_t key;  // older collider's instance id in the high half

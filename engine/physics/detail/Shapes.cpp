@@ -367,7 +367,7 @@ WorldShape MakeWorldShape(const LocalShape& local, const Matrix4x4& m, const Qua
   return s;
 }
 
-Aabb ComputeAabb(const WorldShape& s) {
+Vector3 ComputeExtent(const WorldShape& s) {
   Vector3 e;
   switch (s.kind) {
     case ShapeKind::Box: {
@@ -387,7 +387,7 @@ Aabb ComputeAabb(const WorldShape& s) {
       break;
     }
   }
-  return {s.center - e, s.center + e};
+  return e;
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {

@@ -45,7 +45,12 @@ struct LocalShape {
 };
 
 WorldShape MakeWorldShape(const LocalShape& local, const Matrix4x4& localToWorld, const Quaternion& worldRotation);
-Aabb ComputeAabb(const WorldShape& s);
+// Half the size of the shape's box: the box is centre ± extent.
+Vector3 ComputeExtent(const WorldShape& s);
+inline Aabb ComputeAabb(const WorldShape& s) {
+  const Vector3 e = ComputeExtent(s);
+  return {s.center - e, s.center + e};
+}
 
 // Touching counts as overlapping.
 bool Overlap(const WorldShape& a, const WorldShape& b);

@@ -24,12 +24,12 @@ void CanvasRecorder::Begin(Vector2 size) {
   _glyphs = 0;
 }
 
-void CanvasRecorder::AddQuad(const CanvasVertex (&corners)[4], TextureId texture, bool anyTexture) {
+void CanvasRecorder::AddQuad(const CanvasVertex (&corners)[4], TextureId texture, CanvasShader shader) {
   const auto base = static_cast<uint32_t>(_vertices.size());
   _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
-  if (_commands.empty() || (!anyTexture && _commands.back().texture != texture)) {
-    _commands.push_back({texture, static_cast<int>(_indices.size()), 0});
-  }
+  const bool joins = !_commands.empty() && _commands.back().shader == shader &&
+                     (shader == CanvasShader::Glyph || _commands.back().texture == texture);
+  if (!joins) _commands.push_back({texture, shader, static_cast<int>(_indices.size()), 0});
   _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   _commands.back().indexCount += 6;
 }
@@ -69,7 +69,7 @@ void CanvasRecorder::DrawQuad(const Quad2D& quad) {
     vert.fill[3] = quad.fillClockwise ? 1.0f : 0.0f;
     Put(vert.outline, Color::clear());
   }
-  AddQuad(corners, quad.texture, false);
+  AddQuad(corners, quad.texture, quad.fill != FillMethod::None ? CanvasShader::FilledShape : CanvasShader::Shape);
 }
 
 void CanvasRecorder::DrawText(const Text2D& text) {
@@ -105,7 +105,7 @@ void CanvasRecorder::DrawText(const Text2D& text) {
       vert.fill[2] = vert.fill[3] = 0.0f;
       Put(vert.outline, outline);
     }
-    AddQuad(corners, 0, true);
+    AddQuad(corners, 0, CanvasShader::Glyph);
     ++_glyphs;
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The GPU backends' Canvas2D: turns quads and text into vertices during the overlays, which the
-// GLES renderer then draws in one pass. Consecutive quads with the same texture share a draw
-// call; glyphs read the atlas through a second sampler, so text never breaks a run.
+// GLES renderer then draws in one pass. Glyphs, shapes and partly filled shapes each draw with a
+// shader of their own; consecutive quads of one kind share a draw call (shapes only while their
+// texture stays the same; glyphs read the atlas through a second sampler).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,8 +25,12 @@ struct CanvasVertex {
   float outline[4];   // glyph outline colour
 };
 
+// The canvas shader a quad needs, in the order of the renderer's canvas programs.
+enum class CanvasShader : uint8_t { Glyph, Shape, FilledShape };
+
 struct CanvasCommand {
   TextureId texture;
+  CanvasShader shader;
   int firstIndex;
   int indexCount;
 };
@@ -46,7 +52,7 @@ class CanvasRecorder final : public Canvas2D {
   int glyphCount() const { return _glyphs; }
 
  private:
-  void AddQuad(const CanvasVertex (&corners)[4], TextureId texture, bool anyTexture);
+  void AddQuad(const CanvasVertex (&corners)[4], TextureId texture, CanvasShader shader);
 
   std::shared_ptr<const Font> _font;
   GlyphAtlas* _atlas;

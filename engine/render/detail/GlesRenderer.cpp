@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace engine::render::detail {
 namespace {
@@ -138,7 +139,7 @@ void main() {
 }
 )";
 
-const char* const kCanvasVertex = R"(#version 300 es
+const char* const kCanvasVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -165,7 +166,10 @@ void main() {
 }
 )";
 
-const char* const kCanvasFragment = R"(#version 300 es
+// One source, three programs: glyphs (GLYPH), shapes, and partly filled shapes (FILL). The
+// software rasterizer runs every branch of a shader for every pixel, so a shape would otherwise
+// pay for the glyph's distance field and the fill's arc tangent too.
+const char* const kCanvasFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
 uniform sampler2D uAtlas;
@@ -178,40 +182,38 @@ flat in vec4 vOutline;
 out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
-  if (vShape.w > 0.5) {
-    float d = texture(uAtlas, vUv).r;
-    float s = vFill.y;
-    float fill = smoothstep(0.5 - s, 0.5 + s, d);
-    vec4 c = mix(vOutline, vColor, fill);
-    c.a *= smoothstep(vFill.x - s, vFill.x + s, d);
-    if (c.a < 0.004) discard;
-    fragColor = c;
-    return;
-  }
+#ifdef GLYPH
+  float d = texture(uAtlas, vUv).r;
+  float s = vFill.y;
+  float fill = smoothstep(0.5 - s, 0.5 + s, d);
+  vec4 c = mix(vOutline, vColor, fill);
+  c.a *= smoothstep(vFill.x - s, vFill.x + s, d);
+#else
   vec4 c = vColor * texture(uTexture, vUv);
   vec2 q = abs(vLocal) - vShape.xy + vShape.z;
   float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
   c.a *= clamp(0.5 - outside, 0.0, 1.0);
+#ifdef FILL
   int method = int(vFill.x + 0.5);
-  if (method != 0) {
-    vec2 n = vLocal / max(vShape.xy, vec2(1e-4));
-    float amount = vFill.y;
-    int origin = int(vFill.z + 0.5);
-    bool shown;
-    if (method == 1) {
-      float u = n.x * 0.5 + 0.5;
-      shown = origin == 0 ? u <= amount : u >= 1.0 - amount;
-    } else if (method == 2) {
-      float v = n.y * 0.5 + 0.5;
-      shown = origin == 0 ? v <= amount : v >= 1.0 - amount;
-    } else {
-      float start = origin == 0 ? -0.5 * kPi : origin == 1 ? 0.0 : origin == 2 ? 0.5 * kPi : kPi;
-      float a = atan(n.y, n.x);
-      float sweep = vFill.w > 0.5 ? start - a : a - start;
-      shown = mod(sweep, 2.0 * kPi) <= amount * 2.0 * kPi;
-    }
-    if (!shown) discard;
+  vec2 n = vLocal / max(vShape.xy, vec2(1e-4));
+  float amount = vFill.y;
+  int origin = int(vFill.z + 0.5);
+  bool shown;
+  if (method == 1) {
+    float u = n.x * 0.5 + 0.5;
+    shown = origin == 0 ? u <= amount : u >= 1.0 - amount;
+  } else if (method == 2) {
+    float v = n.y * 0.5 + 0.5;
+    shown = origin == 0 ? v <= amount : v >= 1.0 - amount;
+  } else {
+    float start = origin == 0 ? -0.5 * kPi : origin == 1 ? 0.0 : origin == 2 ? 0.5 * kPi : kPi;
+    float a = atan(n.y, n.x);
+    float sweep = vFill.w > 0.5 ? start - a : a - start;
+    shown = mod(sweep, 2.0 * kPi) <= amount * 2.0 * kPi;
   }
+  if (!shown) discard;
+#endif
+#endif
   if (c.a < 0.004) discard;
   fragColor = c;
 }
@@ -291,7 +293,8 @@ GlesRenderer::~GlesRenderer() {
   glDeleteRenderbuffers(1, &_colorBuffer);
   glDeleteRenderbuffers(1, &_depthBuffer);
   glDeleteFramebuffers(1, &_framebuffer);
-  for (GLuint p : {_lit[0].program, _lit[1].program, _skyProgram, _textProgram, _canvasProgram}) glDeleteProgram(p);
+  for (GLuint p : {_lit[0].program, _lit[1].program, _skyProgram, _textProgram}) glDeleteProgram(p);
+  for (const CanvasProgram& c : _canvas) glDeleteProgram(c.program);
 }
 
 bool GlesRenderer::Init(std::string& error) {
@@ -309,14 +312,21 @@ bool GlesRenderer::Init(std::string& error) {
   if (_skyProgram == 0) return false;
   _textProgram = Link(kTextVertex, kTextFragment, error);
   if (_textProgram == 0) return false;
-  _canvasProgram = Link(kCanvasVertex, kCanvasFragment, error);
-  if (_canvasProgram == 0) return false;
+  const char* const canvasPrefixes[] = {"#version 300 es\n#define GLYPH\n", "#version 300 es\n",
+                                         "#version 300 es\n#define FILL\n"};
+  for (size_t i = 0; i < std::size(canvasPrefixes); ++i) {
+    CanvasProgram& canvas = _canvas[i];
+    canvas.program = Link(kCanvasVertex, kCanvasFragment, error, canvasPrefixes[i]);
+    if (canvas.program == 0) return false;
+    canvas.invScreen = glGetUniformLocation(canvas.program, "uInvScreen");
+    canvas.invAtlas = glGetUniformLocation(canvas.program, "uInvAtlas");
+    canvas.texture = glGetUniformLocation(canvas.program, "uTexture");
+    canvas.atlas = glGetUniformLocation(canvas.program, "uAtlas");
+  }
 
   _sky = {glGetUniformLocation(_skyProgram, "uTop"), glGetUniformLocation(_skyProgram, "uBottom")};
   _text = {glGetUniformLocation(_textProgram, "uViewProjection"), glGetUniformLocation(_textProgram, "uInvAtlas"),
            glGetUniformLocation(_textProgram, "uAtlas")};
-  _canvas = {glGetUniformLocation(_canvasProgram, "uInvScreen"), glGetUniformLocation(_canvasProgram, "uInvAtlas"),
-             glGetUniformLocation(_canvasProgram, "uTexture"), glGetUniformLocation(_canvasProgram, "uAtlas")};
 
   glGenVertexArrays(1, &_emptyVao);
   glGenBuffers(1, &_quadIndexBuffer);
@@ -565,16 +575,19 @@ int GlesRenderer::DrawCanvas(const CanvasRecorder& canvas, GlyphAtlas* atlas) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(_canvasProgram);
-  glUniform2f(_canvas.invScreen, 1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height));
-  if (atlas != nullptr) {
-    UploadAtlas(*atlas);
-    glUniform2f(_canvas.invAtlas, 1.0f / static_cast<float>(atlas->width()), 1.0f / static_cast<float>(atlas->height()));
+  if (atlas != nullptr) UploadAtlas(*atlas);
+  for (const CanvasProgram& program : _canvas) {
+    glUseProgram(program.program);
+    glUniform2f(program.invScreen, 1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height));
+    if (atlas != nullptr) {
+      glUniform2f(program.invAtlas, 1.0f / static_cast<float>(atlas->width()),
+                  1.0f / static_cast<float>(atlas->height()));
+    }
+    glUniform1i(program.atlas, 1);
+    glUniform1i(program.texture, 0);
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-  glUniform1i(_canvas.atlas, 1);
-  glUniform1i(_canvas.texture, 0);
   glBindVertexArray(_canvasVao);
   glBindBuffer(GL_ARRAY_BUFFER, frameBuffers().canvasVertices);
   Attribute(0, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, position));
@@ -591,7 +604,13 @@ int GlesRenderer::DrawCanvas(const CanvasRecorder& canvas, GlyphAtlas* atlas) {
                canvas.indices().data(), GL_STREAM_DRAW);
   int calls = 0;
   glActiveTexture(GL_TEXTURE0);
+  int current = -1;
   for (const CanvasCommand& c : canvas.commands()) {
+    const int shader = static_cast<int>(c.shader);
+    if (shader != current) {
+      glUseProgram(_canvas[shader].program);
+      current = shader;
+    }
     const auto it = _textures.find(c.texture);
     glBindTexture(GL_TEXTURE_2D, it != _textures.end() ? it->second : _whiteTexture);
     glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,

@@ -60,16 +60,18 @@ class GlesRenderer {
     int viewProjection = -1, toLight = -1, lightColor = -1, ambient = -1, meshBounds = -1;
   };
   LitProgram _lit[2];  // without and with the fill test
-  uint32_t _skyProgram = 0, _textProgram = 0, _canvasProgram = 0;
+  uint32_t _skyProgram = 0, _textProgram = 0;
   struct {
     int top, bottom;
   } _sky{};
   struct {
     int viewProjection, invAtlas, atlas;
   } _text{};
-  struct {
-    int invScreen, invAtlas, texture, atlas;
-  } _canvas{};
+  struct CanvasProgram {
+    uint32_t program = 0;
+    int invScreen = -1, invAtlas = -1, texture = -1, atlas = -1;
+  };
+  CanvasProgram _canvas[3];  // by CanvasShader: glyph, shape, filled shape
 
   uint32_t _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
   int _width = 0, _height = 0;

@@ -219,6 +219,22 @@ TEST_F(TriggerPairsTest, LayerChangesAfterInsertionAreHonoured) {
   EXPECT_EQ(Step(), (Events{"T.Enter(M)", "M.Enter(T)"}));
 }
 
+// A solid body looks for triggers only where the broadphase holds some: a collider that
+// becomes a trigger after it settled must be found all the same.
+TEST_F(TriggerPairsTest, TriggerChangesAfterInsertionAreHonoured) {
+  GameObject& wall = MakeObject("W", Vector3::zero());
+  Collider& box = AddShape(wall, Kind::Box, false);
+  wall.AddComponent<TriggerRecorder>(events, "W");
+  GameObject& m = Mover("M", Vector3(5, 0, 0));
+  for (int i = 0; i < 60; ++i) Step();
+  m.transform().SetPosition(Vector3::zero());
+  EXPECT_EQ(Step(), Events{});
+  box.SetIsTrigger(true);
+  EXPECT_EQ(Step(), (Events{"W.Enter(M)", "M.Enter(W)"}));
+  box.SetIsTrigger(false);
+  EXPECT_EQ(Step(), (Events{"W.Exit(M)", "M.Exit(W)"}));
+}
+
 // Leaving the world is not leaving the volume: no exit on either side, and coming back reports
 // a fresh enter, which is how a trigger is asked again who is inside it.
 TEST_F(TriggerPairsTest, SwitchingOffEndsPairsWithoutExitAndSwitchingOnEntersAgain) {

@@ -163,13 +163,13 @@ TEST_F(RenderServiceEgl, OverlaysDrawOverTheSceneAndShareDrawCalls) {
     engine::render::Text2D t;
     t.text = "等级 3";
     t.box = engine::Rect(0, 0, 120, 200);
-    c.DrawText(t);  // glyphs join the plain quads' draw call
+    c.DrawText(t);  // glyphs draw with a shader of their own: one run for all three
     q.texture = texture;
     q.rect = engine::Rect(60, 100, 10, 10);
     c.DrawQuad(q);  // a texture starts a new one
   });
   const engine::render::Image frame = Frame();
-  EXPECT_EQ(render->lastFrameStats().drawCalls, 1 + 2);  // sky, two overlay runs
+  EXPECT_EQ(render->lastFrameStats().drawCalls, 1 + 3);  // sky, three overlay runs
   EXPECT_EQ(render->lastFrameStats().textGlyphs, 3);
   const size_t bottomLeft = (190 * 120 + 10) * 4;
   EXPECT_EQ(frame.rgba[bottomLeft], 0x1D);

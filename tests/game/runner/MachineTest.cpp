@@ -112,12 +112,23 @@ TEST_F(MachineTest, TheNozzlesSlowTheRunnerWhileTheyFindADoughTargetAndItRegains
   context.StepSeconds(1.5f);  // at full speed
   PlaceMachine("DoughMachine", Column()[1]->transform().position().z + 6.0f);
   float most = 0.0f;
+  int lastFull = -1;  // the last step at the full slow-down: a probe still found the target
+  int regained = -1;  // the first step after it with no slow-down left
   for (int i = 0; i < 150; ++i) {
     context.Step();
-    most = std::max(most, mover().Friction());
+    const float friction = mover().Friction();
+    if (friction > most) most = friction;
+    if (friction == most) {
+      lastFull = i;
+      regained = -1;
+    } else if (friction == 0.0f && regained < 0 && lastFull >= 0) {
+      regained = i;
+    }
   }
   EXPECT_FLOAT_EQ(most, mover().forwardSpeed * 0.25f) << "25 % while a probe finds a target";
-  EXPECT_FLOAT_EQ(mover().Friction(), 0.0f) << "back to full speed at 5 units/s^2";
+  ASSERT_GE(regained, 0) << "back to full speed";
+  // The slow-down decays at 5 units/s^2 once the probes lose the target.
+  EXPECT_NEAR(static_cast<float>(regained - lastFull) * 0.02f, most / 5.0f, 0.021f);
   // Without dough the cream machine finds nothing to work on and does not slow the runner.
   Column()[1]->OnWallHit();
   context.Step();
