@@ -187,8 +187,12 @@ TEST_F(FinishFramingTest, TheRankReachedStandsBesideTheRunnerClearOfTheHud) {
 }
 
 // The rush: the camera chases from behind the main tray, no closed wall stands between them, the
-// next wall's number reads ahead of the tray's own, on screen and sized to its wall.
-TEST_F(FinishFramingTest, TheRushIsChasedFromBehindTheMainTrayWithTheNextWallsNumberAhead) {
+// next wall's number reads ahead of the tray's own, on screen, clear of it and sized to its wall;
+// for a small main tray and for one grown big enough to break every wall.
+class FinishRushFramingTest : public FinishFramingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FinishRushFramingTest, TheRushIsChasedFromBehindTheMainTrayWithTheNextWallsNumberAhead) {
+  const int value = GetParam();
   engine::GameObject& area = PlaceFinish();
   auto* bonus = In<PlayerBonusTrigger>(area, "Bonus");
   std::vector<WallBase*> walls = area.GetComponentsInChildren<WallBase>();
@@ -198,7 +202,7 @@ TEST_F(FinishFramingTest, TheRushIsChasedFromBehindTheMainTrayWithTheNextWallsNu
         << wall->gameObject().name() << ": its number stands in front of its glass";
   }
   CarryMacarons(3);
-  player()->UpgradeLevel(40);  // beats the walls of 5 to 35, stopped by the 40
+  player()->UpgradeLevel(value);
   StartRun();
   ASSERT_TRUE(StepUntil([&] { return bonus->IsRunning(); }, 12.0f));
   ASSERT_TRUE(StepUntil([&] { return !bonus->IsRunning(); }, 5.0f));
@@ -232,6 +236,8 @@ TEST_F(FinishFramingTest, TheRushIsChasedFromBehindTheMainTrayWithTheNextWallsNu
     // Until the tray reaches it (its number then runs into the wall's).
     if (next->transform().position().z > tray.z + 2.0f) {
       ASSERT_LT(own.depth, ahead.depth) << "the main tray's number is in front at look " << looks;
+      ASSERT_FALSE(own.Overlaps(ahead)) << "the numbers cross at look " << looks << ": " << own.Describe() << " and "
+                                        << ahead.Describe();
     }
     const float height = ahead.top - ahead.bottom;
     ASSERT_GT(height, 0.04f) << next->gameObject().name() << " reads from the chase camera";
@@ -240,7 +246,12 @@ TEST_F(FinishFramingTest, TheRushIsChasedFromBehindTheMainTrayWithTheNextWallsNu
     context.Step(2);
   }
   EXPECT_GT(looks, 20);
-  EXPECT_GE(beaten, 7) << "the walls of 5 to 35 were beaten on the way";
+  int weaker = 0;
+  for (const WallBase* wall : walls) weaker += wall->value < value && !wall->instantWall ? 1 : 0;
+  EXPECT_GE(beaten, weaker) << "every weaker wall was beaten on the way";
 }
+
+// 40 beats the walls of 5 to 35 and is stopped by the 40; 2000 breaks all twenty.
+INSTANTIATE_TEST_SUITE_P(MainTrays, FinishRushFramingTest, ::testing::Values(40, 2000));
 
 }  // namespace
