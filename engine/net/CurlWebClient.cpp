@@ -83,6 +83,8 @@ struct CurlWebClient::State {
   void Run();
   void Start(Pending pending, std::vector<std::unique_ptr<Transfer>>& active);
   void Finish(Transfer& transfer, CURLcode code);
+  // Ends a request taken from the queue: it leaves `inFlight` in the same step as its answer
+  // becomes deliverable, so a caller that has its answer never still counts it as pending.
   void Complete(WebCallback callback, WebResponse response);
   // Under `mutex`: the drop warning due now, if any. At most one per interval, with a count, so
   // a flood of requests cannot flood the log as well.
@@ -214,10 +216,6 @@ void CurlWebClient::State::Run() {
       active.erase(it);
       finishedAny = true;
     }
-    {
-      std::lock_guard lock(mutex);
-      inFlight = active.size();
-    }
     // A freed slot may let a queued request start right away.
     if (!finishedAny) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
@@ -302,9 +300,10 @@ void CurlWebClient::State::Finish(Transfer& transfer, CURLcode code) {
 }
 
 void CurlWebClient::State::Complete(WebCallback callback, WebResponse response) {
-  if (!callback) return;
   std::lock_guard lock(mutex);
-  completed.push_back({std::move(callback), std::move(response)});
+  KV_ASSERT(inFlight > 0, "a request finished that was never taken from the queue");
+  --inFlight;
+  if (callback) completed.push_back({std::move(callback), std::move(response)});
 }
 
 }  // namespace engine

@@ -32,6 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Every wait below is for something the game does (a line it prints, its window, its exit, a
+// file it writes); the bound only ends a test whose game hangs, so a machine busy with other
+// builds makes these tests slower, never red.
+constexpr std::chrono::seconds kHang = 120s;
+// How long a press may take to show its effect before it counts as missed and is repeated: a
+// loaded machine can take a second or more to draw the frames that handle it.
+constexpr std::chrono::seconds kPressAnswer = 3s;
+
 fs::path Runner() {
   return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
 }
@@ -46,6 +54,14 @@ std::string ReadAll(const fs::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// How many times `text` occurs in `file` (an analytics log the game appends to as it plays).
+size_t CountIn(const fs::path& file, const std::string& text) {
+  const std::string all = ReadAll(file);
+  size_t n = 0;
+  for (size_t p = all.find(text); p != std::string::npos; p = all.find(text, p + 1)) ++n;
+  return n;
 }
 
 // Runs a shell command, returns its output (stdout) and sets `status` to its exit code.
@@ -91,8 +107,25 @@ class WindowedGame {
 
   std::string output() const { return ReadAll(_log); }
 
+  // How many times `text` has been written so far.
+  size_t Count(const std::string& text) const {
+    const std::string out = output();
+    size_t n = 0;
+    for (size_t p = out.find(text); p != std::string::npos; p = out.find(text, p + 1)) ++n;
+    return n;
+  }
+
+  // Waits until `text` has been written `n` times; false after `timeout` or once the game has ended.
+  bool WaitForCount(const std::string& text, size_t n, std::chrono::seconds timeout = kHang) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Count(text) < n && std::chrono::steady_clock::now() < deadline && running()) {
+      std::this_thread::sleep_for(50ms);
+    }
+    return Count(text) >= n;
+  }
+
   // Waits until the output matches `pattern`; false after `timeout` or once the game has ended.
-  bool WaitForOutput(const std::string& pattern, std::chrono::seconds timeout = 30s) {
+  bool WaitForOutput(const std::string& pattern, std::chrono::seconds timeout = kHang) {
     const std::regex re(pattern);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -106,7 +139,8 @@ class WindowedGame {
   // The game's window (xdotool's decimal id), once it is mapped.
   std::string Window() {
     if (!_window.empty()) return _window;
-    for (int i = 0; i < 300 && running(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kHang;
+    while (std::chrono::steady_clock::now() < deadline && running()) {
       std::string id = Shell("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " 2>/dev/null");
       if (!id.empty()) {
         _window = id.substr(0, id.find('\n'));
@@ -128,7 +162,7 @@ class WindowedGame {
   bool RequestClose() { return kvtest::RequestClose(std::stoul(Window())); }
 
   // The exit code once the game has ended by itself, -1 if it did not within `timeout`.
-  int WaitForExit(std::chrono::seconds timeout = 20s) {
+  int WaitForExit(std::chrono::seconds timeout = kHang) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
       if (!running()) return _status;
@@ -178,15 +212,31 @@ bool SteeredRight(const std::string& output, const std::string& drag, std::strin
   return std::stof(m[3]) > std::stof(m[2]) + 0.5f;
 }
 
-// Clicks the track until the level starts: the game scene comes after the logo and the loading
-// screen, and a click before it is there is not a touch of the level.
-bool ClickUntilTheLevelStarts(WindowedGame& game, const std::string& window) {
-  if (!game.WaitForOutput("first frame presented")) return false;
-  for (int i = 0; i < 40; ++i) {
-    if (!game.Xdo("mousemove --window " + window + " 270 500 sleep 0.05 click 1")) return false;
-    if (game.WaitForOutput("notification: OnLevelStarted", 1s)) return true;
+// A press of the left button at (x, y) of the canvas's 1080 x 1920 layout (the window is half
+// that), held over a few frames as a finger is, also when a slow build draws few frames.
+bool Press(WindowedGame& game, const std::string& window, int x, int y) {
+  return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
+                  " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
+}
+
+// Presses (x, y) until `text` has been written `n` times in all: a button that is not there yet
+// (a scene still loading, an ad still loading, a countdown that a loaded machine runs slower than
+// the clock) asks for another press.
+bool PressUntil(WindowedGame& game, const std::string& window, int x, int y, const std::string& text,
+                size_t n = 1) {
+  const auto deadline = std::chrono::steady_clock::now() + kHang;
+  while (game.Count(text) < n && std::chrono::steady_clock::now() < deadline && game.running()) {
+    if (!Press(game, window, x, y)) return false;
+    game.WaitForCount(text, n, kPressAnswer);
   }
-  return false;
+  return game.Count(text) >= n;
+}
+
+// Presses the track until the level starts: the game scene comes after the logo and the loading
+// screen, and a press before it is there is not a touch of the level.
+bool ClickUntilTheLevelStarts(WindowedGame& game, const std::string& window, size_t starts = 1) {
+  return game.WaitForOutput("first frame presented") &&
+         PressUntil(game, window, 540, 1000, "notification: OnLevelStarted", starts);
 }
 
 class KelvorRunnerWindow : public ::testing::Test {
@@ -345,10 +395,8 @@ TEST_F(KelvorRunnerWindow, SandboxDragSteersTheMarker) {
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
   // A first tap proves the window takes input before the measured drag.
-  for (int i = 0; i < 50 && game.output().find("input: finger 0") == std::string::npos; ++i) {
-    ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 click 1 sleep 0.2"));
-  }
-  ASSERT_TRUE(game.WaitForOutput("input: finger 0")) << game.output();
+  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.output();
   ASSERT_TRUE(game.Xdo(Drag(window, 170, 370, 600)));
   ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360;)")) << game.output();
   std::string target;
@@ -366,47 +414,27 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   WindowedGame game(data, "--ads always-fill --remote-config " + (data / "debug.json").string());
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
-  // The ad network starts with the game scene and has its ads a moment later.
+  // The ad network starts with the game scene and has its ads a moment later (the presses below
+  // are repeated until an ad is there).
   ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
-  std::this_thread::sleep_for(1s);
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
-  // Positions in the canvas's 1080 x 1920 layout; the window is half that.
-  auto click = [&](int x, int y) {
-    // Held over a few frames, as a finger is, also when a slow build draws few frames.
-    return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
-                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
-  };
-  auto count = [&](const std::string& text) {
-    const std::string out = game.output();
-    size_t n = 0;
-    for (size_t p = out.find(text); p != std::string::npos; p = out.find(text, p + 1)) ++n;
-    return n;
-  };
-  auto waitCount = [&](const std::string& text, size_t n, std::chrono::seconds timeout = 15s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (count(text) < n && std::chrono::steady_clock::now() < deadline && game.running()) {
-      std::this_thread::sleep_for(50ms);
-    }
-    return count(text) >= n;
+  auto click = [&](int x, int y) { return Press(game, window, x, y); };
+  auto count = [&](const std::string& text) { return game.Count(text); };
+  auto waitCount = [&](const std::string& text, size_t n) { return game.WaitForCount(text, n); };
+  auto clickUntil = [&](int x, int y, const std::string& text, size_t n) {
+    return PressUntil(game, window, x, y, text, n);
   };
   const std::string opened = "AdsManager: a full-screen ad opened; the game stops (time scale 0)";
   const std::string closed = "AdsManager: the full-screen ad closed; time scale back to 1";
-  // Clicks until `text` has been written `n` times: an ad that is still loading, or a countdown
-  // that a loaded machine runs slower than the clock, asks for another click.
-  auto clickUntil = [&](int x, int y, const std::string& text, size_t n) {
-    for (int i = 0; i < 20 && count(text) < n; ++i) {
-      if (!click(x, y)) return false;
-      waitCount(text, n, 1s);
-    }
-    return count(text) >= n;
-  };
 
   // Win with the debug key and spin the wheel.
   ASSERT_TRUE(game.Xdo("key F2"));
   ASSERT_TRUE(waitCount("notification: OnWinCase", 1)) << game.output();
   ASSERT_TRUE(clickUntil(540, 1140, opened, 1)) << game.output();  // the wheel's claim button
   EXPECT_TRUE(waitCount("AudioManager: silent while the ad is open", 1)) << game.output();
-  ASSERT_TRUE(click(540, 1660));  // the close button waits for the countdown
+  // The close button waits for the countdown (5 s of the ad's time); a press in it does nothing,
+  // and the ad does not end by itself when it runs out.
+  ASSERT_TRUE(click(540, 1660));
   std::this_thread::sleep_for(3s);
   EXPECT_EQ(count(closed), 0u) << "the ad ends only when the player closes it\n" << game.output();
   EXPECT_EQ(count("notification: OnNextButtonClicked"), 0u) << "the game stood still behind the ad";
@@ -415,23 +443,26 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   ASSERT_TRUE(waitCount("notification: OnAfterLevelLoad Level02", 1)) << game.output();
 
   // Lose the next level: the revive ad skipped leaves the game-over panel, watched it revives.
-  ASSERT_TRUE(clickUntil(540, 1000, "notification: OnLevelStarted", 2)) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window, 2)) << game.output();
   ASSERT_TRUE(game.Xdo("key F3"));
   ASSERT_TRUE(waitCount("notification: OnFailCase", 1)) << game.output();
   ASSERT_TRUE(clickUntil(540, 950, opened, 2)) << game.output();  // revive
   ASSERT_TRUE(clickUntil(930, 150, closed, 2)) << game.output();  // skip
   ASSERT_TRUE(clickUntil(540, 950, opened, 3)) << game.output();  // revive again, once an ad is loaded
   ASSERT_TRUE(clickUntil(540, 1660, closed, 3)) << game.output();
-  std::this_thread::sleep_for(500ms);
+  // The reward is paid a moment after the ad has closed.
+  const fs::path analyticsFile = data / "analytics.jsonl";
+  const auto paid = std::chrono::steady_clock::now() + kHang;
+  while ((CountIn(analyticsFile, "\"event\":\"rw_revive\"") == 0 ||
+          CountIn(analyticsFile, "\"desc\":\"Rewarded received.\"") < 2) &&
+         std::chrono::steady_clock::now() < paid) {
+    std::this_thread::sleep_for(50ms);
+  }
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
 
-  const std::string analytics = ReadAll(data / "analytics.jsonl");
-  auto events = [&](const std::string& text) {
-    size_t n = 0;
-    for (size_t p = analytics.find(text); p != std::string::npos; p = analytics.find(text, p + 1)) ++n;
-    return n;
-  };
+  const std::string analytics = ReadAll(analyticsFile);
+  auto events = [&](const std::string& text) { return CountIn(analyticsFile, text); };
   EXPECT_EQ(events("\"desc\":\"Rewarded shown.\""), 3u) << analytics;
   EXPECT_EQ(events("\"desc\":\"Rewarded received.\""), 2u) << "the skipped ad pays nothing\n" << analytics;
   EXPECT_EQ(events("\"event\":\"rw_spin\""), 1u) << analytics;
@@ -447,10 +478,8 @@ TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKee
   WindowedGame game(data, "--scene sandbox");
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
-  for (int i = 0; i < 50 && game.output().find("input: finger 0") == std::string::npos; ++i) {
-    ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 click 1 sleep 0.2"));
-  }
-  ASSERT_TRUE(game.WaitForOutput("input: finger 0")) << game.output();
+  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.output();
   ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c"));
   std::this_thread::sleep_for(2s);
   // Onto the right pad, as far as the marker goes.
@@ -483,72 +512,73 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
   WindowedGame game(data, "--ads always-fill");
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
-  std::this_thread::sleep_for(1500ms);
-  // Positions in the canvas's 1080 x 1920 layout; the window is half that.
-  auto click = [&](int x, int y) {
-    return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
-                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
-  };
-  auto screenshot = [&](int n) {
-    EXPECT_TRUE(game.Xdo("key F12"));
-    const std::regex shot(R"(kelvor-runner: screenshot (\S+))");
-    std::optional<engine::render::Image> image;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string out = game.output();
-      auto begin = std::sregex_iterator(out.begin(), out.end(), shot);
-      if (std::distance(begin, std::sregex_iterator()) >= n) {
-        std::smatch last;
-        for (auto it = begin; it != std::sregex_iterator(); ++it) last = *it;
-        std::this_thread::sleep_for(200ms);
-        image = engine::render::Image::ReadFile(last[1]);
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return image;
+  const fs::path analytics = data / "analytics.jsonl";
+  // The next F12 screenshot, read once the game has named its file (it does so once written).
+  auto screenshot = [&]() -> std::optional<engine::render::Image> {
+    const std::string line = "kelvor-runner: screenshot ";
+    const size_t taken = game.Count(line);
+    if (!game.Xdo("key F12") || !game.WaitForCount(line, taken + 1)) return std::nullopt;
+    const std::string out = game.output();
+    const size_t at = out.rfind(line) + line.size();
+    return engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
   };
   // Green is the selected tab's colour, white the other's.
   auto green = [](const engine::render::Image& image, int x, int y) {
     const size_t i = (static_cast<size_t>(y / 2) * static_cast<size_t>(image.width) + static_cast<size_t>(x / 2)) * 4;
     return image.rgba[i] < 60 && image.rgba[i + 1] > 180 && image.rgba[i + 2] > 120 && image.rgba[i + 2] < 200;
   };
+  // Screenshots until the tab whose top is at `tabX` shows selected, pressing `pressX` (a tab, or
+  // nothing when 0) before each: a press on a tab is the same however often it comes, and the
+  // pictures wait for the frames that draw the popup opening or the page changing.
+  auto shownSelected = [&](int tabX, int pressX) -> std::optional<engine::render::Image> {
+    const auto deadline = std::chrono::steady_clock::now() + kHang;
+    std::optional<engine::render::Image> shot;
+    do {
+      if (pressX != 0 && !Press(game, window, pressX, 520)) return std::nullopt;
+      shot = screenshot();
+      if (shot && green(*shot, tabX, 490)) return shot;
+    } while (std::chrono::steady_clock::now() < deadline && game.running());
+    return shot;
+  };
+  // Waits until the game has appended `text` to its analytics log.
+  auto logged = [&](const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kHang;
+    while (CountIn(analytics, text) == 0 && std::chrono::steady_clock::now() < deadline && game.running()) {
+      std::this_thread::sleep_for(50ms);
+    }
+    return CountIn(analytics, text) > 0;
+  };
 
-  ASSERT_TRUE(click(120, 260));  // the shop button under the settings button
-  ASSERT_TRUE(game.WaitForOutput("PopupManager: PopupUpgrade opened")) << game.output();
+  // The shop button under the settings button.
+  ASSERT_TRUE(PressUntil(game, window, 120, 260, "PopupManager: PopupUpgrade opened")) << game.output();
   EXPECT_TRUE(game.WaitForOutput(R"(PopupManager: the game stands still behind the popup \(time scale 0\))"));
-  std::this_thread::sleep_for(800ms);
-  auto before = screenshot(1);
+  auto before = shownSelected(200, 0);
   ASSERT_TRUE(before.has_value()) << game.output();
   EXPECT_TRUE(green(*before, 200, 490)) << "the first tab is selected";
   EXPECT_FALSE(green(*before, 640, 490));
 
-  ASSERT_TRUE(click(760, 520));  // the second tab
-  std::this_thread::sleep_for(500ms);
-  auto switched = screenshot(2);
+  auto switched = shownSelected(640, 760);  // the second tab
   ASSERT_TRUE(switched.has_value()) << game.output();
   EXPECT_FALSE(green(*switched, 200, 490));
   EXPECT_TRUE(green(*switched, 640, 490)) << "the second tab is selected";
 
-  ASSERT_TRUE(click(320, 520));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(840, 680));  // the first card's price button: 150 of the 400
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(840, 797));  // its rewarded button
-  ASSERT_TRUE(game.WaitForOutput("AdsManager: a full-screen ad opened")) << game.output();
-  std::this_thread::sleep_for(6s);
-  ASSERT_TRUE(click(540, 1660));  // the test ad's close button
-  ASSERT_TRUE(game.WaitForOutput("AdsManager: the full-screen ad closed; time scale back to 0")) << game.output();
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(950, 370));  // the menu's close button
-  ASSERT_TRUE(game.WaitForOutput(R"(PopupManager: the game goes on \(time scale 1\))")) << game.output();
+  auto back = shownSelected(200, 320);
+  ASSERT_TRUE(back.has_value() && green(*back, 200, 490)) << game.output();
+  // The first card's price button: 150 of the 400, once.
+  ASSERT_TRUE(Press(game, window, 840, 680));
+  ASSERT_TRUE(logged("\"event\":\"upgrade_purchased_with_money\"")) << game.output();
+  // Its rewarded button, pressed again while the network has no ad loaded yet.
+  ASSERT_TRUE(PressUntil(game, window, 840, 797, "AdsManager: a full-screen ad opened")) << game.output();
+  // The test ad's close button, which waits for the countdown.
+  ASSERT_TRUE(PressUntil(game, window, 540, 1660, "AdsManager: the full-screen ad closed; time scale back to 0"))
+      << game.output();
+  // The menu's close button.
+  ASSERT_TRUE(PressUntil(game, window, 950, 370, "PopupManager: the game goes on (time scale 1)")) << game.output();
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
 
-  const std::string analytics = ReadAll(data / "analytics.jsonl");
-  EXPECT_NE(analytics.find("\"event\":\"upgrade_purchased_with_money\""), std::string::npos) << analytics;
-  EXPECT_NE(analytics.find("\"event\":\"rw_upgrade_purchased\""), std::string::npos) << analytics;
+  EXPECT_EQ(CountIn(analytics, "\"event\":\"upgrade_purchased_with_money\""), 1u) << ReadAll(analytics);
+  EXPECT_EQ(CountIn(analytics, "\"event\":\"rw_upgrade_purchased\""), 1u) << ReadAll(analytics);
   const std::string save = ReadAll(data / "SaveFile.kelvor");
   EXPECT_NE(save.find("\"score\":250"), std::string::npos) << "the money paid the price once\n" << save;
   EXPECT_NE(save.find("\"upgrade_income\""), std::string::npos) << save;
@@ -560,22 +590,14 @@ TEST_F(KelvorRunnerWindow, TheGiftButtonOpensTheClaimPopupWhoseAdPaysTheGift) {
   WindowedGame game(data, "--ads always-fill");
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
-  std::this_thread::sleep_for(1500ms);
-  // Positions in the canvas's 1080 x 1920 layout; the window is half that.
-  auto click = [&](int x, int y) {
-    return game.Xdo("mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
-                    " sleep 0.05 mousedown 1 sleep 0.2 mouseup 1");
-  };
-  ASSERT_TRUE(click(120, 400));  // the gift button under the shop button
-  ASSERT_TRUE(game.WaitForOutput("PopupManager: PopupClaim opened")) << game.output();
+  // The gift button under the shop button.
+  ASSERT_TRUE(PressUntil(game, window, 120, 400, "PopupManager: PopupClaim opened")) << game.output();
   EXPECT_TRUE(game.WaitForOutput(R"(PopupManager: the game stands still behind the popup \(time scale 0\))"));
-  std::this_thread::sleep_for(800ms);
-  ASSERT_TRUE(click(540, 1310));  // its rewarded claim button
-  ASSERT_TRUE(game.WaitForOutput("AdsManager: a full-screen ad opened")) << game.output();
-  std::this_thread::sleep_for(6s);
-  ASSERT_TRUE(click(540, 1660));  // the test ad's close button
-  ASSERT_TRUE(game.WaitForOutput("PopupManager: PopupClaim closed")) << game.output();
+  // Its rewarded claim button: pressed again while the popup is still opening or the network has
+  // no ad loaded yet.
+  ASSERT_TRUE(PressUntil(game, window, 540, 1310, "AdsManager: a full-screen ad opened")) << game.output();
+  // The test ad's close button, which waits for the countdown.
+  ASSERT_TRUE(PressUntil(game, window, 540, 1660, "PopupManager: PopupClaim closed")) << game.output();
   ASSERT_TRUE(game.WaitForOutput(R"(PopupManager: the game goes on \(time scale 1\))")) << game.output();
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();

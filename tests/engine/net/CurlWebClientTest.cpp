@@ -34,7 +34,7 @@ class CurlWebClientTest : public ::testing::Test {
   // Plays frames (DeliverCompleted, then a short sleep) until `done` or the timeout. Notes
   // whether callbacks ran inside DeliverCompleted, the only place they may run.
   bool PlayFramesUntil(WebClient& client, const std::function<bool()>& done,
-                       std::chrono::milliseconds timeout = 10s) {
+                       std::chrono::milliseconds timeout = 60s) {
     const auto end = Clock::now() + timeout;
     while (Clock::now() < end) {
       delivering = true;
@@ -135,12 +135,15 @@ TEST_F(CurlWebClientTest, CertificateProblemsFailCleanly) {
 }
 
 // Handing requests over and collecting answers never waits for the network: a stalled frame
-// would take as long as the hanging server (seconds). The sub-millisecond cost itself is
-// measured by bench/net_web_client.cpp; this test only needs to tell waiting from working, so
-// its bound leaves room for a machine busy with other tests.
+// would last as long as the hanging server, which here is longer than the timeouts (ten
+// minutes). The sub-millisecond cost itself is measured by bench/net_web_client.cpp; this test
+// only tells waiting from working, so its bounds are seconds: a loaded machine can hold any
+// thread off its core for a good part of a second.
 TEST_F(CurlWebClientTest, HangingServerDoesNotStallFrames) {
   SilentListener silent;
   CurlWebClientSettings settings = Trusting();
+  settings.connectTimeout = 10min;
+  settings.totalTimeout = 10min;
   settings.maxConcurrentTransfers = 64;  // all of them in flight, hanging at once
   auto client = std::make_unique<CurlWebClient>(settings);
   int delivered = 0;
@@ -155,29 +158,32 @@ TEST_F(CurlWebClientTest, HangingServerDoesNotStallFrames) {
     slowest = std::max(slowest, Clock::now() - start);
     std::this_thread::sleep_for(2ms);
   }
-  EXPECT_LT(slowest, 50ms) << std::chrono::duration<double, std::micro>(slowest).count() << " us";
+  EXPECT_LT(slowest, 5s) << std::chrono::duration<double, std::micro>(slowest).count() << " us";
   EXPECT_EQ(delivered, 0);
   EXPECT_EQ(client->QueuedCount(), 0u) << "the requests are not all in flight";
   EXPECT_EQ(client->PendingCount(), 50u) << "in-flight requests are still pending";
 
   const auto start = Clock::now();
   client.reset();
-  EXPECT_LT(Clock::now() - start, 1s) << "shutdown waited for the hanging server";
+  EXPECT_LT(Clock::now() - start, 30s) << "shutdown waited for the hanging server";
   EXPECT_EQ(delivered, 0);
 }
 
+// Only the total timeout can end this request: the connect timeout is far longer and the server
+// never answers. The upper bound only catches a request that never ends.
 TEST_F(CurlWebClientTest, TotalTimeoutEndsAHangingRequest) {
   SilentListener silent;
   CurlWebClientSettings settings = Trusting();
+  settings.connectTimeout = 10min;
   settings.totalTimeout = 300ms;
   CurlWebClient client(settings);
   std::optional<WebResponse> response;
   const auto start = Clock::now();
   client.Send({HttpMethod::Get, silent.Url("/config"), {}, ""}, Keep(response));
   EXPECT_EQ(client.PendingCount(), 1u);
-  ASSERT_TRUE(PlayFramesUntil(client, [&] { return response.has_value(); }, 5s));
-  EXPECT_EQ(client.PendingCount(), 0u);
-  EXPECT_GE(Clock::now() - start, 250ms);
+  ASSERT_TRUE(PlayFramesUntil(client, [&] { return response.has_value(); }, 5min));
+  EXPECT_EQ(client.PendingCount(), 0u) << "a request whose answer came is still pending";
+  EXPECT_GE(Clock::now() - start, settings.totalTimeout);
   EXPECT_TRUE(response->transportError);
   EXPECT_NE(response->error.find("time"), std::string::npos) << response->error;
 }
@@ -201,7 +207,7 @@ TEST_F(CurlWebClientTest, FullQueueDropsOldestFireAndForgetFirst) {
   };
   // The one transfer slot is busy until the server lets go, so the queue fills up.
   send("hold", true, "/hold");
-  ASSERT_TRUE(server.WaitForRequests(1, 5s));
+  ASSERT_TRUE(server.WaitForRequests(1, 60s));
 
   send("f1", false);
   send("c1", true);
@@ -229,7 +235,7 @@ TEST_F(CurlWebClientTest, FullQueueDropsOldestFireAndForgetFirst) {
   EXPECT_EQ(arrived, (std::vector<std::string>{"hold", "c2", "c3", "c4"}));
 
   // The rest of the count comes with the next report, once the second has passed.
-  ASSERT_TRUE(PlayFramesUntil(client, [&] { return log.Count(LogLevel::Warning) == 2; }, 3s));
+  ASSERT_TRUE(PlayFramesUntil(client, [&] { return log.Count(LogLevel::Warning) == 2; }, 60s));
   EXPECT_EQ(log.Messages(LogLevel::Warning).back(),
             "WebClient: the request queue is full (3); dropped 4 request(s)");
 }

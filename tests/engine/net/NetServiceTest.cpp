@@ -27,7 +27,7 @@ TEST(NetService, AnswersArriveDuringTheFrame) {
     EXPECT_TRUE(ticking) << "delivered outside the frame";
     response = r;
   });
-  const auto end = std::chrono::steady_clock::now() + 10s;
+  const auto end = std::chrono::steady_clock::now() + 60s;
   while (!response && std::chrono::steady_clock::now() < end) {
     ticking = true;
     engine.Tick(1.0f / 60.0f);

@@ -68,7 +68,7 @@ class EventServerHttpsTest : public ::testing::Test {
 
   // Plays frames, with a little real time for the transfers, until the server holds `count`.
   bool PlayUntilReceived(size_t count) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < end) {
       if (server.Received().size() >= count) return true;
       engine.Tick(0.02f);
