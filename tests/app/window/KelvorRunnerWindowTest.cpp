@@ -161,6 +161,10 @@ class WindowedGame {
     return engine::render::Image::ReadFile(out.substr(at, out.find('\n', at) - at));
   }
 
+  // Waits until the game has drawn a frame after every event sent so far: F12 makes it write a
+  // screenshot and say so, which it does in the frame that takes the key.
+  bool NextFrame() { return Screenshot().has_value(); }
+
   // Runs xdotool with `commands` after pointing at the window; true when xdotool succeeded.
   bool Xdo(const std::string& commands) {
     int status = -1;
@@ -200,16 +204,23 @@ class WindowedGame {
 };
 
 // A drag of finger 0 (the left button) from x0 to x1 at height y, in window pixels from the top
-// left, in small steps a few frames apart as a hand moves.
-std::string Drag(const std::string& window, int x0, int x1, int y) {
-  std::string commands = "mousemove --window " + window + " " + std::to_string(x0) + " " + std::to_string(y) +
-                         " sleep 0.1 mousedown 1 sleep 0.1";
+// left, in small steps a few frames apart as a hand moves. A hand also follows the screen: on a
+// loaded machine one slow frame (a shader compiled at the level's start) can take the whole
+// drag, and a finger lifted in the frame it went down steers nothing. So the hand waits for a
+// frame after pressing and two more at the end before it lets go.
+bool Drag(WindowedGame& game, const std::string& window, int x0, int x1, int y) {
+  if (!game.Xdo("mousemove --window " + window + " " + std::to_string(x0) + " " + std::to_string(y) +
+                " sleep 0.1 mousedown 1") ||
+      !game.NextFrame()) {
+    return false;
+  }
+  std::string moves = "sleep 0.1";
   const int steps = 10;
   for (int i = 1; i <= steps; ++i) {
-    commands += " mousemove --window " + window + " " + std::to_string(x0 + (x1 - x0) * i / steps) + " " +
-                std::to_string(y) + " sleep 0.05";
+    moves += " mousemove --window " + window + " " + std::to_string(x0 + (x1 - x0) * i / steps) + " " +
+             std::to_string(y) + " sleep 0.05";
   }
-  return commands + " mouseup 1";
+  return game.Xdo(moves) && game.NextFrame() && game.NextFrame() && game.Xdo("mouseup 1");
 }
 
 // The steering line the game prints when finger 0 is lifted after the drag `from` -> `to`
@@ -274,7 +285,7 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits)
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
   EXPECT_TRUE(game.WaitForOutput(R"(input: finger 0 270,460 -> 270,460)")) << game.output();
 
-  ASSERT_TRUE(game.Xdo(Drag(window, 170, 370, 600)));
+  ASSERT_TRUE(Drag(game, window, 170, 370, 600));
   ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360)")) << game.output();
   // The runner's steering follows the drag.
   std::string target;
@@ -412,7 +423,7 @@ TEST_F(KelvorRunnerWindow, SandboxDragSteersTheMarker) {
   // A first tap proves the window takes input before the measured drag.
   ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
   ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.output();
-  ASSERT_TRUE(game.Xdo(Drag(window, 170, 370, 600)));
+  ASSERT_TRUE(Drag(game, window, 170, 370, 600));
   ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360;)")) << game.output();
   std::string target;
   EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.output();
@@ -498,11 +509,11 @@ TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKee
   ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c"));
   std::this_thread::sleep_for(2s);
   // Onto the right pad, as far as the marker goes.
-  ASSERT_TRUE(game.Xdo(Drag(window, 100, 530, 600)));
+  ASSERT_TRUE(Drag(game, window, 100, 530, 600));
   ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 100,360 -> 530,360;)")) << game.output();
   std::this_thread::sleep_for(5s);
   // Back to the middle of the track: the zone keeps what it took.
-  ASSERT_TRUE(game.Xdo(Drag(window, 400, 100, 600)));
+  ASSERT_TRUE(Drag(game, window, 400, 100, 600));
   ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 400,360 -> 100,360;)")) << game.output();
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(game.Xdo("key Escape"));
