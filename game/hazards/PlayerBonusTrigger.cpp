@@ -19,6 +19,7 @@
 #include "game/hazards/RankRoot.h"
 #include "game/runner/Player.h"
 #include "game/runner/SaturatingInt.h"
+#include "game/services/CameraManager.h"
 
 namespace Game::Scripts::InGame::Finish {
 
@@ -124,6 +125,11 @@ engine::Routine PlayerBonusTrigger::BonusRoutine() {
                     this);
   SaveProgress(reached);
   player->OnBonusStarted();
+  // The main tray crossing the finish line may have started the rush already, before the ladder
+  // took the camera; the rush is watched from behind the main tray either way.
+  if (auto* cameras = Singleton::Get<KelvorCore::Scripts::CameraManager>()) {
+    cameras->ChangeCameraState(KelvorCore::Scripts::CameraStateHelper::Finish);
+  }
 }
 
 void PlayerBonusTrigger::SaveProgress(float reachedRank) {

@@ -94,6 +94,11 @@ void WallBase::OpenPin() {
   if (engine::Transform* pin = pinRoot.get()) {
     engine::tween::LocalRotate(*pin, engine::Vector3::zero(), 0.5f).SetEase(openEase);
   }
+  // A beaten wall's number has done its job: it would swing with the door to the screen's edge
+  // and, that close to the chasing camera, crowd the next wall's number.
+  if (engine::render::TextLabel* text = countTextField.get()) {
+    engine::tween::Scale(text->transform(), 0.0f, 0.3f).SetEase(engine::Ease::InQuad);
+  }
 }
 
 }  // namespace Game::Scripts::InGame

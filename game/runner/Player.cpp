@@ -107,7 +107,8 @@ void Player::SetCurrentRank(Finish::IRank* rank) {
 
 void Player::SetCurrentScoreValue(int32_t value) {
   _currentScoreValue = value;
-  if (engine::render::TextLabel* label = scoreLabelTextField.get()) label->text = std::to_string(value);
+  // No count before the first macaron (or once the pile is lost): a bare 0 on the runner reads as noise.
+  if (engine::render::TextLabel* label = scoreLabelTextField.get()) label->text = value == 0 ? "" : std::to_string(value);
 }
 
 CollectableStack* Player::SlotZeroTray() const {

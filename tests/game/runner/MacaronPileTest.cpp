@@ -214,3 +214,51 @@ TEST_F(MacaronPileTest, FromTheChaseCameraATallPileLeavesTheMainTraysNumberInSig
 }
 
 }  // namespace
+
+namespace {
+
+// The runner's macaron count rides on its back: nothing before the first macaron, and in either
+// lane of a half-track gate it stays on screen and clear of the main tray's number.
+TEST_F(MacaronPileTest, TheCountOnTheRunnersBackStaysOnScreenInBothLanesAndShowsNoZero) {
+  StartRun();
+  player()->UpgradeLevel(999);
+  const engine::render::TextLabel& count = *player()->scoreLabelTextField;
+  EXPECT_EQ(count.text, "") << "no count before the first macaron";
+  Pile(5);
+  ASSERT_EQ(count.text, "5");
+  const engine::render::RenderSettings settings;
+  const auto font = engine::render::Font::Load(settings.fontPath, settings.fontIndex);
+  ASSERT_NE(font, nullptr);
+  const engine::render::Camera* camera = engine::render::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto rectOf = [&](const engine::render::TextLabel& label) {
+    const engine::Transform& at = label.transform();
+    const engine::Vector2 size =
+        engine::render::detail::MeasureText(font.get(), label.text, label.characterSize * at.lossyScale().y);
+    const float outline = label.outlineWidth * at.lossyScale().x;
+    ScreenRect rect;
+    for (float dx : {-1.0f, 1.0f}) {
+      for (float dy : {-1.0f, 1.0f}) {
+        rect.Add(camera->WorldToViewportPoint(at.position() +
+                                              camera->transform().right() * (dx * (0.5f * size.x + outline)) +
+                                              engine::Vector3{0, dy * (0.5f * size.y + outline), 0}));
+      }
+    }
+    return rect;
+  };
+  for (float lane : {-2.0f, 2.0f}) {
+    SCOPED_TRACE(lane);
+    player()->transform().SetLocalPosition({lane, 0, 0});
+    context.StepSeconds(1.0f);
+    const ScreenRect shown = rectOf(count);
+    EXPECT_GE(shown.left, 0.0f);
+    EXPECT_LE(shown.right, 1.0f);
+    EXPECT_GE(shown.bottom, 0.0f);
+    EXPECT_FALSE(shown.Overlaps(rectOf(*Main()->ValueText()))) << "the count covers the main tray's number";
+  }
+  // A pile lost to the last macaron shows no count again.
+  player()->SetCurrentScoreValue(0);
+  EXPECT_EQ(count.text, "");
+}
+
+}  // namespace
