@@ -49,10 +49,7 @@ class Event {
       std::erase_if(list, [&](const Entry& e) { return e.id == s.id; });
     });
   }
-  void Clear() {
-    std::lock_guard lock(_writeMutex);
-    _handlers.store(nullptr, std::memory_order_release);
-  }
+  void Clear() { _handlers.store(nullptr, std::memory_order_release); }
 
   // Runs every handler in subscription order; does nothing when there is none.
   void Raise(Args... args) const {
@@ -75,38 +72,51 @@ class Event {
   };
   using List = std::vector<Entry>;
 
-  // Writers take turns; raises never wait for them. The list a change replaces is kept as the
-  // spare for the next change and refilled in place once no raise still reads it, so a
-  // subscribe or unsubscribe in steady play allocates nothing (a handler whose captures do not
-  // fit std::function's own buffer still allocates when copied).
+  // The list a change replaces is kept as the spare for the next change and refilled in place
+  // once no raise still reads it, so a subscribe or unsubscribe in steady play allocates nothing
+  // (a handler whose captures do not fit std::function's own buffer still allocates when
+  // copied). No lock is held while handlers are copied or destroyed: a handler's destructor may
+  // change this event again.
   template <class F>
   void Update(F&& change) {
-    std::lock_guard lock(_writeMutex);
+    std::shared_ptr<List> next = TakeSpare();
     std::shared_ptr<const List> current = _handlers.load(std::memory_order_acquire);
-    std::shared_ptr<List> next;
-    if (_spare && _spare.use_count() == 1) {
-      next = std::move(_spare);
-      if (current) {
-        next->assign(current->begin(), current->end());
+    for (;;) {
+      if (next) {
+        if (current) {
+          next->assign(current->begin(), current->end());
+        } else {
+          next->clear();
+        }
       } else {
-        next->clear();
+        next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
       }
-    } else {
-      next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+      change(*next);
+      std::shared_ptr<const List> replacement = next->empty() ? nullptr : next;
+      if (_handlers.compare_exchange_weak(current, replacement, std::memory_order_acq_rel)) {
+        // Made here as a mutable List, so writing through it later is sound.
+        KeepSpare(next->empty() ? std::move(next) : std::const_pointer_cast<List>(std::move(current)));
+        return;
+      }
     }
-    change(*next);
-    if (next->empty()) {
-      _handlers.store(nullptr, std::memory_order_release);
-      _spare = std::move(next);
-    } else {
-      _handlers.store(next, std::memory_order_release);
-      // Made by this function as a mutable List, so writing through it later is sound.
-      _spare = std::const_pointer_cast<List>(std::move(current));
-    }
+  }
+  // The spare when nothing else holds it (a raise may still be walking it).
+  std::shared_ptr<List> TakeSpare() {
+    std::lock_guard lock(_spareMutex);
+    if (!_spare || _spare.use_count() != 1) return nullptr;
+    // Pairs with the release of the last other owner, so its reads of the list come first.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return std::move(_spare);
+  }
+  void KeepSpare(std::shared_ptr<List> list) {
+    if (!list) return;
+    std::lock_guard lock(_spareMutex);
+    _spare.swap(list);
+    // The previous spare goes with `list`, after the lock is released.
   }
 
   detail::AtomicSharedPtr<const List> _handlers;
-  std::mutex _writeMutex;
+  std::mutex _spareMutex;
   std::shared_ptr<List> _spare;
 };
 

@@ -59,3 +59,31 @@ TEST(Event, SubscribingFromOtherThreadsWhileRaisingLosesNothing) {
   e.Raise();
   EXPECT_EQ(calls, 1000);
 }
+
+// Replaced handler lists are recycled; a handler copy dying in that recycling may run code that
+// changes the same event (here a captured object's destructor unsubscribes another handler).
+TEST(Event, AHandlerWhoseCaptureChangesTheEventAsItDiesIsSafe) {
+  Event<> e;
+  struct Leaver {
+    Event<>* event = nullptr;
+    Subscription other;
+    ~Leaver() {
+      if (event != nullptr) event->Unsubscribe(other);
+    }
+  };
+  int otherRuns = 0;
+  const Subscription other = e.Subscribe([&] { ++otherRuns; });
+  auto leaver = std::make_shared<Leaver>();
+  leaver->event = &e;
+  leaver->other = other;
+  const Subscription mine = e.Subscribe([leaver] {});
+  leaver.reset();  // only the handler's copies keep it alive now
+  e.Unsubscribe(mine);
+  int added = 0;
+  e.Subscribe([&] { ++added; });  // refills a recycled list: the last copy of `mine` dies
+  e.Subscribe([&] { ++added; });
+  e.Raise();
+  EXPECT_EQ(otherRuns, 0) << "the dying capture unsubscribed it";
+  EXPECT_EQ(added, 2);
+  EXPECT_EQ(e.handlerCount(), 2u);
+}
