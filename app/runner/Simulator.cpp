@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/runner/App.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentPath.h"
@@ -96,7 +97,11 @@ std::optional<RunResult> Decode(const std::string& line) {
       App app(one);
       std::optional<AutoplayBot::LevelReport> report;
       app.SetLevelObserver([&report](const AutoplayBot::LevelReport& r) {
-        if (r.final) report = r;
+        if (!r.final) return;
+        report = r;
+        // The result is all the table needs: the panels, the spin's ad and the next level after
+        // it would only cost time.
+        engine::Application::Quit();
       });
       const int status = app.Run();
       if (report) {

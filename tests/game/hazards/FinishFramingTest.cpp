@@ -160,8 +160,9 @@ TEST_P(FinishBoxRowFramingTest, TheBoxRowAndTheMainTraysNumberStayInSightWhileTh
 
 INSTANTIATE_TEST_SUITE_P(Piles, FinishBoxRowFramingTest, ::testing::Values(3, 10, 20));
 
-// The ladder framing: the block the runner is lifted to stands in the frame beside it, clear of
-// the HUD's buttons and top bar; checked at the ladder's top, the block most likely to run under them.
+// The ladder framing: the rank the runner has risen to stands in the frame beside it, clear of the
+// HUD's buttons and top bar, through the rise up to the ladder's top, the block most likely to run
+// under them.
 TEST_F(FinishFramingTest, TheRankReachedStandsBesideTheRunnerClearOfTheHud) {
   engine::GameObject& area = PlaceFinish();
   auto* bonus = In<PlayerBonusTrigger>(area, "Bonus");
@@ -172,18 +173,30 @@ TEST_F(FinishFramingTest, TheRankReachedStandsBesideTheRunnerClearOfTheHud) {
   ASSERT_FALSE(ranks.empty());
   const float top = *std::max_element(ranks.begin(), ranks.end());
   player()->SetCurrentScoreValue(115 + static_cast<int>(top));  // read after the routine's first second
-  context.StepSeconds(1.0f + 0.95f);
-  ASSERT_TRUE(bonus->IsRunning());
-  ASSERT_EQ(Cameras().CurrentCameraState(), State::Special3);
   IRank* reached = RankHelper::GetRank(top);
   ASSERT_NE(reached, nullptr);
-  const ViewRect block = DrawnRect(reached->GetTransform().gameObject());
-  EXPECT_TRUE(block.OnScreen()) << block.Describe();
-  EXPECT_FALSE(block.Overlaps(kHudButtons)) << block.Describe();
-  EXPECT_FALSE(block.Overlaps(kHudTopBar)) << block.Describe();
-  const ViewRect runner = DrawnRect(player()->gameObject());
-  EXPECT_TRUE(runner.OnScreen()) << runner.Describe();
-  EXPECT_FALSE(runner.Overlaps(block)) << "beside the block, not in front of it";
+  context.StepSeconds(1.0f);
+  // Through the rise and as it ends, with the runner still moving on along the platform.
+  float rising = 0.0f;
+  for (float at : {0.3f, 0.6f, 0.95f}) {
+    SCOPED_TRACE(at);
+    context.StepSeconds(at - rising);
+    rising = at;
+    ASSERT_TRUE(bonus->IsRunning());
+    ASSERT_EQ(Cameras().CurrentCameraState(), State::Special3);
+    // The block just lit as the runner passed it: the rank it has risen to so far.
+    IRank* passed = at < 0.9f ? player()->CurrentRank() : reached;
+    ASSERT_NE(passed, nullptr);
+    const ViewRect block = DrawnRect(passed->GetTransform().gameObject());
+    EXPECT_TRUE(block.OnScreen()) << block.Describe();
+    EXPECT_FALSE(block.Overlaps(kHudButtons)) << block.Describe();
+    EXPECT_FALSE(block.Overlaps(kHudTopBar)) << block.Describe();
+    const ViewRect runner = DrawnRect(player()->gameObject());
+    EXPECT_TRUE(runner.OnScreen()) << runner.Describe();
+    EXPECT_FALSE(runner.Overlaps(block)) << "beside the block, not in front of it";
+    const ViewRect number = LabelRect(*Main()->ValueText());
+    EXPECT_TRUE(number.OnScreen()) << "the main tray's number: " << number.Describe();
+  }
 }
 
 // The rush: the camera chases from behind the main tray, no closed wall stands between them, the
