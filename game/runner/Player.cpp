@@ -1,6 +1,7 @@
 #include "game/runner/Player.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -247,6 +248,14 @@ void Player::LogRunEnd(const char* result) const {
                     this);
 }
 
+void Player::LogTrayJoined(float trackZ) const {
+  char line[96];
+  const size_t n = CollectedCollectableStacksList.size();
+  std::snprintf(line, sizeof line, "Player: tray at z %.1f joined, column %zu tray%s", static_cast<double>(trackZ), n,
+                n == 1 ? "" : "s");
+  engine::Log::Info(line, this);
+}
+
 void Player::OnWin() {
   LogRunEnd("won");
   if (CollectableStack* main = MainCollectable.get()) {
@@ -327,6 +336,9 @@ bool Player::CanEarnCollectableStack() const {
 bool Player::EarnCollectableStack(CollectableStack& stack) {
   const size_t i = CollectedCollectableStacksList.size();
   if (i >= frontCollectableHolderPointsList.size()) return false;
+  // Where on the track the tray lay, before it moves into its slot: with the column's length this
+  // tells how far a run has come and which trays it took.
+  const float trackZ = stack.transform().position().z;
   CollectableHolderPoint* slot = frontCollectableHolderPointsList[i].get();
   if (slot != nullptr) {
     stack.transform().SetParent(&slot->transform(), false);
@@ -334,6 +346,7 @@ bool Player::EarnCollectableStack(CollectableStack& stack) {
   }
   CollectedCollectableStacksList.emplace_back(stack);
   _longestColumn = std::max(_longestColumn, CollectedCollectableStacksList.size());
+  LogTrayJoined(trackZ);
   ReorderCollectableStacks();
   BoingAllCollectableStacks();
   if (OperatorBase* waiting = _lastOperator.get(); waiting != nullptr && frontCollectableHolderPointsList.size() > 1) {

@@ -223,6 +223,9 @@ class Player : public engine::Behaviour {
   void MergeIntoMain(CollectableStack& target, bool isAdd, bool isEnemy);
   // One line in the log per finished run, for designers balancing a level.
   void LogRunEnd(const char* result) const;
+  // And one per tray that joins the column: the window tests steer by it, as a player steers by
+  // what the screen shows.
+  void LogTrayJoined(float trackZ) const;
   void ReparentToLevel(CollectableStack& tray) const;
   CollectableStack* SlotZeroTray() const;
 

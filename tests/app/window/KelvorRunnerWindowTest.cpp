@@ -253,6 +253,21 @@ bool PressUntil(WindowedGame& game, const std::string& window, int x, int y, con
   return game.Count(text) >= n;
 }
 
+// The xdotool commands of a hand, its button already held, sliding from x0 to x1 at height y in
+// steps of 20 window pixels a few frames apart.
+std::string Slide(const std::string& window, int x0, int x1, int y) {
+  std::string moves;
+  const int step = x1 > x0 ? 20 : -20;
+  for (int x = x0 + step; step > 0 ? x <= x1 : x >= x1; x += step) {
+    moves += " mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05";
+  }
+  return moves.substr(1);
+}
+
+// The line the game prints when the tray that lay at `z` on the track joins the column. Level 1
+// has four trays in the middle up to z 21, then a row of three on the left from z 30 to 36.
+std::string TrayJoined(int z) { return "Player: tray at z " + std::to_string(z) + R"(\.0 joined, column)"; }
+
 // Presses the track until the level starts: the game scene comes after the logo and the loading
 // screen, and a press before it is there is not a touch of the level.
 bool ClickUntilTheLevelStarts(WindowedGame& game, const std::string& window, size_t starts = 1) {
@@ -310,11 +325,13 @@ TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysAndTheRunIsWonAtTheF
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
-  std::string hand = "mousemove --window " + window + " 270 600 mousedown 1 sleep 1.6";
-  for (int x = 250; x >= 70; x -= 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
-  hand += " sleep 1.5";
-  for (int x = 90; x <= 270; x += 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.05";
-  ASSERT_TRUE(game.Xdo(hand + " mouseup 1"));
+  // The hand watches the column as a player watches the screen: held in the middle until the
+  // four middle trays have joined, out to the left row and held there until its three trays have.
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 600 mousedown 1"));
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(21))) << game.output();
+  ASSERT_TRUE(game.Xdo(Slide(window, 270, 70, 600)));
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(36))) << game.output();
+  ASSERT_TRUE(game.Xdo(Slide(window, 70, 270, 600) + " mouseup 1"));
   ASSERT_TRUE(game.WaitForOutput(R"(Player: run won, main tray 10, longest column [0-9]+ trays)", 40s)) << game.output();
   const std::string out = game.output();
   std::smatch found;
@@ -336,12 +353,13 @@ TEST_F(KelvorRunnerWindow, AWindowRunRecordedByHandReplaysHeadlessToTheSameHashA
   const std::string window = game.Window();
   ASSERT_FALSE(window.empty()) << game.output();
   ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
-  // Held down, out to the left row and back to the middle, with pauses of the hand's own length.
-  std::string hand = "mousemove --window " + window + " 270 600 mousedown 1 sleep 1.2";
-  for (int x = 250; x >= 90; x -= 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.04";
-  hand += " sleep 1.0";
-  for (int x = 110; x <= 330; x += 20) hand += " mousemove --window " + window + " " + std::to_string(x) + " 600 sleep 0.06";
-  ASSERT_TRUE(game.Xdo(hand + " mouseup 1"));
+  // Held down, out to the left row once the middle trays are in and over to the right of the
+  // middle once the left row's are.
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 600 mousedown 1"));
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(21))) << game.output();
+  ASSERT_TRUE(game.Xdo(Slide(window, 270, 90, 600)));
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(36))) << game.output();
+  ASSERT_TRUE(game.Xdo(Slide(window, 90, 330, 600) + " mouseup 1"));
   ASSERT_TRUE(game.WaitForOutput("notification: OnWinCase|notification: OnFailCase", 40s)) << game.output();
   ASSERT_TRUE(game.Xdo("key Escape"));
   ASSERT_EQ(game.WaitForExit(), 0) << game.output();
