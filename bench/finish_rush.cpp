@@ -12,20 +12,16 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "GameSceneSetup.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineComponents.h"
-#include "engine/data/SceneList.h"
 #include "engine/input/InputService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UIService.h"
-#include "game/GameComponents.h"
 #include "game/frame/Level.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
@@ -34,7 +30,6 @@
 #include "game/runner/PlayerForwardMovement.h"
 #include "game/runner/PlayerHolder.h"
 #include "game/upgrades/UpgradeValues.h"
-#include "sdk/Sdk.h"
 
 namespace {
 
@@ -78,22 +73,11 @@ void BM_FinishRush(benchmark::State& state) {
   engine.GetOrAddService<engine::InputService>();
   engine.GetOrAddService<engine::ui::UIService>().SetScreenSize({1080.0f, 1920.0f});
   engine.GetOrAddService<engine::AudioService>();
-  engine::RegisterEngineComponents();
-  Game::RegisterGameComponents(engine::ComponentRegistry::Global());
   engine::AssetDatabase assets(KV_CONTENT_PATH);
-  sdk::SdkSettings vendor;
-  vendor.contentFolder = assets.contentRoot();
-  vendor.dataFolder = data;
-  auto& sdk = engine.EmplaceService<sdk::Sdk>(vendor);
-  sdk.haptics().KeepRecords(false);
-  engine::DataResult<engine::SceneList> list = engine::SceneList::Load(assets);
-  if (!list) {
-    state.SkipWithError(list.ErrorText().c_str());
+  if (const std::string error = kvbench::LoadGameScene(engine, assets, data, kStep); !error.empty()) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  list->Install(assets);
-  engine::SceneManager::LoadScene("GameScene");
-  engine.Tick(kStep);
   auto* levels = Singleton::Get<Game::Scripts::Managers::LevelManager>();
   if (levels == nullptr) {
     state.SkipWithError("no level manager in the game scene");

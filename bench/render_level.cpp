@@ -19,31 +19,26 @@
 #include <tuple>
 #include <vector>
 
+#include "GameSceneSetup.h"
 #include "engine/audio/AudioService.h"
 #include "engine/camera/StateDrivenCamera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineComponents.h"
-#include "engine/data/SceneList.h"
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UIService.h"
-#include "game/GameComponents.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerHolder.h"
-#include "sdk/Sdk.h"
 
 namespace {
 
@@ -129,21 +124,11 @@ void BM_RenderLevelFrame(benchmark::State& state, int width, int height) {
     engine.GetOrAddService<engine::InputService>();
     engine.GetOrAddService<engine::ui::UIService>();
     engine.GetOrAddService<engine::AudioService>();
-    engine::RegisterEngineComponents();
-    Game::RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::AssetDatabase assets(KV_CONTENT_PATH);
-    sdk::SdkSettings vendor;
-    vendor.contentFolder = assets.contentRoot();
-    vendor.dataFolder = data;
-    engine.EmplaceService<sdk::Sdk>(vendor).haptics().KeepRecords(false);
-    engine::DataResult<engine::SceneList> list = engine::SceneList::Load(assets);
-    if (!list) {
-      state.SkipWithError(list.ErrorText().c_str());
+    if (const std::string error = kvbench::LoadGameScene(engine, assets, data, 1.0f / 60.0f); !error.empty()) {
+      state.SkipWithError(error.c_str());
       return;
     }
-    list->Install(assets);
-    engine::SceneManager::LoadScene("GameScene");
-    engine.Tick(1.0f / 60.0f);
     auto* levels = Singleton::Get<Game::Scripts::Managers::LevelManager>();
     auto* rig = engine::FindObjectOfType<engine::camera::StateDrivenCamera>();
     if (levels == nullptr || rig == nullptr) {

@@ -3,11 +3,6 @@
 // exactly, and bad replays or levels are refused without touching the save.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,49 +10,19 @@
 #include <sstream>
 #include <string>
 
+#include "support/RunGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Runner() {
-  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
-}
-
-fs::path Source() {
-  const char* source = std::getenv("KV_SOURCE_DIR");
-  return source ? fs::path(source) : fs::path(".");
-}
-
-fs::path Content() { return Source() / "content"; }
+using kvtest::Content;
+using kvtest::GameRun;
+using kvtest::ReadAll;
+using kvtest::Runner;
+using kvtest::RunGame;
 
 // The tests' own levels, which content changes do not move.
-fs::path TestData() { return Source() / "tests" / "app" / "data"; }
-
-struct GameRun {
-  int status;
-  std::string output;
-};
-
-GameRun Execute(const std::string& arguments, const fs::path& content = Content()) {
-  // Reports go to a closed local port, so no run tries the network.
-  const std::string command = Runner().string() + " --headless --content " + content.string() +
-                              " --event-server https://127.0.0.1:9 " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  GameRun run{-1, {}};
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+fs::path TestData() { return kvtest::SourceDir() / "tests" / "app" / "data"; }
 
 std::string RunHash(const std::string& output) {
   const size_t at = output.rfind("run hash ");
@@ -106,30 +71,30 @@ double JsonNumber(const std::string& json, const std::string& key, const std::st
 
 TEST_F(AutoplayAndReplay, LevelsRunsUntilThatManyLevelsFinishedHoweverLongTheyTake) {
   // A real level takes the bot well over the 600 frames a run with no end is given.
-  const GameRun run = Execute("--levels 1 --seed 5 --data-dir " + (data / "a").string());
+  const GameRun run = RunGame("--levels 1 --seed 5 --data-dir " + (data / "a").string());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("level 1: "), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("level 2: "), std::string::npos) << run.output;
   EXPECT_GT(FramesRun(run.output), 600) << run.output;
 
-  const GameRun endless = Execute("--data-dir " + (data / "b").string());
+  const GameRun endless = RunGame("--data-dir " + (data / "b").string());
   ASSERT_EQ(endless.status, 0) << endless.output;
   EXPECT_EQ(FramesRun(endless.output), 600) << endless.output;
 
-  const GameRun bounded = Execute("--levels 3 --frames 50 --data-dir " + (data / "c").string());
+  const GameRun bounded = RunGame("--levels 3 --frames 50 --data-dir " + (data / "c").string());
   ASSERT_EQ(bounded.status, 0) << bounded.output;
   EXPECT_EQ(FramesRun(bounded.output), 50) << bounded.output;
 }
 
 TEST_F(AutoplayAndReplay, TheSkilledBotSteersRoundTheGapsAndTheRandomOneFallsInSooner) {
-  const GameRun skilled = Execute("--levels 2 --skill 1 --seed 7 --data-dir " + (data / "skilled").string());
+  const GameRun skilled = RunGame("--levels 2 --skill 1 --seed 7 --data-dir " + (data / "skilled").string());
   ASSERT_EQ(skilled.status, 0) << skilled.output;
   EXPECT_NE(skilled.output.find("level 1: win"), std::string::npos) << skilled.output;
   EXPECT_NE(skilled.output.find("level 2: win"), std::string::npos) << skilled.output;
 
   int lost = 0;
   for (int seed = 1; seed <= 3; ++seed) {
-    const GameRun random = Execute("--levels 2 --skill 0 --seed " + std::to_string(seed) + " --data-dir " +
+    const GameRun random = RunGame("--levels 2 --skill 0 --seed " + std::to_string(seed) + " --data-dir " +
                                    (data / ("random" + std::to_string(seed))).string());
     ASSERT_EQ(random.status, 0) << random.output;
     if (random.output.find("lost to hole") != std::string::npos) ++lost;
@@ -137,7 +102,7 @@ TEST_F(AutoplayAndReplay, TheSkilledBotSteersRoundTheGapsAndTheRandomOneFallsInS
   EXPECT_GT(lost, 0);
 
   for (const char* bad : {"--skill 1.5", "--skill -0.1", "--skill nan"}) {
-    const GameRun refused = Execute(std::string(bad) + " --data-dir " + (data / "bad").string());
+    const GameRun refused = RunGame(std::string(bad) + " --data-dir " + (data / "bad").string());
     EXPECT_NE(refused.status, 0) << bad;
     EXPECT_FALSE(fs::exists(data / "bad" / "SaveFile.kelvor")) << bad;
   }
@@ -146,13 +111,13 @@ TEST_F(AutoplayAndReplay, TheSkilledBotSteersRoundTheGapsAndTheRandomOneFallsInS
 TEST_F(AutoplayAndReplay, ARecordedRunPlaysBackFrameForFrameWithTheSameSaveBytes) {
   // A bot run with lane changes, a loss, a revive behind an ad and a debug-key end.
   const fs::path replay = data / "runs" / "run.json";
-  const GameRun recorded = Execute("--levels 2 --seed 9 --skill 0.7 --record " + replay.string() + " --data-dir " +
+  const GameRun recorded = RunGame("--levels 2 --seed 9 --skill 0.7 --record " + replay.string() + " --data-dir " +
                                    (data / "recorded").string());
   ASSERT_EQ(recorded.status, 0) << recorded.output;
   ASSERT_TRUE(fs::exists(replay)) << recorded.output;
   ASSERT_FALSE(RunHash(recorded.output).empty()) << recorded.output;
   for (const char* folder : {"first", "second"}) {
-    const GameRun played = Execute("--replay " + replay.string() + " --data-dir " + (data / folder).string());
+    const GameRun played = RunGame("--replay " + replay.string() + " --data-dir " + (data / folder).string());
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_EQ(RunHash(played.output), RunHash(recorded.output)) << played.output;
     EXPECT_EQ(FramesRun(played.output), FramesRun(recorded.output));
@@ -161,11 +126,11 @@ TEST_F(AutoplayAndReplay, ARecordedRunPlaysBackFrameForFrameWithTheSameSaveBytes
 
   // The debug result goes through the keys, so it is in the recording too.
   const fs::path debugReplay = data / "debug.json";
-  const GameRun debug = Execute("--levels 2 --debug-result fail --record " + debugReplay.string() + " --data-dir " +
+  const GameRun debug = RunGame("--levels 2 --debug-result fail --record " + debugReplay.string() + " --data-dir " +
                                 (data / "debug").string());
   ASSERT_EQ(debug.status, 0) << debug.output;
   EXPECT_NE(ReadAll(debugReplay).find("\"key\": \"F3\""), std::string::npos);
-  const GameRun replayed = Execute("--replay " + debugReplay.string() + " --data-dir " + (data / "debug2").string());
+  const GameRun replayed = RunGame("--replay " + debugReplay.string() + " --data-dir " + (data / "debug2").string());
   EXPECT_EQ(RunHash(replayed.output), RunHash(debug.output)) << replayed.output;
   EXPECT_EQ(ReadAll(data / "debug2" / "SaveFile.kelvor"), ReadAll(data / "debug" / "SaveFile.kelvor"));
 }
@@ -207,7 +172,7 @@ TEST_F(AutoplayAndReplay, AReplayOfAnotherVersionOrWithGarbageIsRefusedAndTouche
     std::ofstream(file) << c.text;
     const fs::path folder = data / (std::string("save_") + c.name);
     const std::string seed = std::string(c.name) == "seed" ? " --seed 4" : "";
-    const GameRun run = Execute("--replay " + file.string() + seed + " --data-dir " + folder.string());
+    const GameRun run = RunGame("--replay " + file.string() + seed + " --data-dir " + folder.string());
     EXPECT_NE(run.status, 0) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find(file.string() + ": "), std::string::npos) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
@@ -216,7 +181,7 @@ TEST_F(AutoplayAndReplay, AReplayOfAnotherVersionOrWithGarbageIsRefusedAndTouche
 }
 
 TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelManyTimesAndPrintsTheTable) {
-  const GameRun table = Execute("--simulate content/levels/level01.json --runs 6 --jobs 3 --skill 0.3");
+  const GameRun table = RunGame("--simulate content/levels/level01.json --runs 6 --jobs 3 --skill 0.3");
   ASSERT_EQ(table.status, 0) << table.output;
   for (const char* expected : {"simulate: 6/6 runs", "levels/level01.json: 6 runs at skill 0.30", "win rate",
                                "lost by   enemy", "main tray at the finish line", "level score", "money earned",
@@ -224,7 +189,7 @@ TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelManyTimesAndPrintsTheTable) {
     EXPECT_NE(table.output.find(expected), std::string::npos) << expected << "\n" << table.output;
   }
 
-  const GameRun json = Execute("--simulate levels/level01.json --runs 4 --jobs 2 --json");
+  const GameRun json = RunGame("--simulate levels/level01.json --runs 4 --jobs 2 --json");
   ASSERT_EQ(json.status, 0) << json.output;
   for (const char* expected : {R"("runs": 4)", R"("played": 4)", R"("winRate": 1)", R"("lostBy": {"enemy": 0, "hole": 0, "obstacle": 0})",
                                R"("failedRuns": 0)", R"("seconds": {)", R"("winsAfterRevive": 0)", R"("runScore": {)"}) {
@@ -242,7 +207,7 @@ TEST_F(AutoplayAndReplay, TheSimulatorRefusesALevelThatDoesNotLoad) {
       {"/etc/passwd", "/etc/passwd"},
   };
   for (const auto& c : cases) {
-    const GameRun run = Execute(std::string("--simulate ") + c.level + " --runs 3");
+    const GameRun run = RunGame(std::string("--simulate ") + c.level + " --runs 3");
     EXPECT_NE(run.status, 0) << c.level << "\n" << run.output;
     EXPECT_NE(run.output.find(std::string("--simulate: ")), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
@@ -255,10 +220,10 @@ TEST_F(AutoplayAndReplay, EveryShippedLevelIsWonByTheBestBotAndLostByTheRandomOn
   for (const fs::path& file : fs::directory_iterator(Content() / "levels")) {
     if (file.extension() != ".json") continue;
     const std::string level = "levels/" + file.filename().string();
-    const GameRun best = Execute("--simulate " + level + " --runs 3 --jobs 3 --skill 1 --json");
+    const GameRun best = RunGame("--simulate " + level + " --runs 3 --jobs 3 --skill 1 --json");
     ASSERT_EQ(best.status, 0) << level << "\n" << best.output;
     EXPECT_EQ(best.output.find(R"("wins": 0,)"), std::string::npos) << level << " is never won\n" << best.output;
-    const GameRun random = Execute("--simulate " + level + " --runs 4 --jobs 4 --skill 0 --json");
+    const GameRun random = RunGame("--simulate " + level + " --runs 4 --jobs 4 --skill 0 --json");
     ASSERT_EQ(random.status, 0) << level << "\n" << random.output;
     EXPECT_EQ(random.output.find(R"("winRate": 1,)"), std::string::npos) << level << " is never lost\n" << random.output;
     // Every loss on a shipped level has a cause a designer can act on.
@@ -273,7 +238,7 @@ TEST_F(AutoplayAndReplay, EveryShippedLevelIsWonByTheBestBotAndLostByTheRandomOn
 // no column gets past 45, and the enemy must then be dodged.
 TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheHighestValue) {
   const fs::path content = ContentWithTestLevels();
-  const GameRun best = Execute("--simulate levels/test/ChoicesLevel.json --runs 6 --jobs 3 --skill 1 --json", content);
+  const GameRun best = RunGame("--simulate levels/test/ChoicesLevel.json --runs 6 --jobs 3 --skill 1 --json", content);
   ASSERT_EQ(best.status, 0) << best.output;
   EXPECT_EQ(JsonNumber(best.output, "wins"), 6) << best.output;
   EXPECT_GE(JsonNumber(best.output, "finishValue", "min"), 100) << best.output;
@@ -284,7 +249,7 @@ TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheH
   // and with it the run; one seed is one run.
   std::string hashes[3];
   for (int i = 0; i < 3; ++i) {
-    const GameRun run = Execute("--play-level levels/test/ChoicesLevel.json --levels 1 --skill 1 --seed " +
+    const GameRun run = RunGame("--play-level levels/test/ChoicesLevel.json --levels 1 --skill 1 --seed " +
                                     std::to_string(i < 2 ? 1 : 2) + " --data-dir " + (data / std::to_string(i)).string(),
                                 content);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -299,7 +264,7 @@ TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheH
   EXPECT_EQ(hashes[0], hashes[1]);
   EXPECT_NE(hashes[0], hashes[2]);
 
-  const GameRun random = Execute("--simulate levels/test/ChoicesLevel.json --runs 6 --jobs 3 --skill 0 --json", content);
+  const GameRun random = RunGame("--simulate levels/test/ChoicesLevel.json --runs 6 --jobs 3 --skill 0 --json", content);
   ASSERT_EQ(random.status, 0) << random.output;
   EXPECT_LT(JsonNumber(random.output, "finishValue", "median"), JsonNumber(best.output, "finishValue", "min"))
       << random.output;
@@ -319,12 +284,12 @@ TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
   };
   for (const auto& c : cases) {
     const GameRun run =
-        Execute(std::string("--simulate levels/test/") + c.level + ".json --runs 2 --jobs 2 --skill 1 --json", content);
+        RunGame(std::string("--simulate levels/test/") + c.level + ".json --runs 2 --jobs 2 --skill 1 --json", content);
     ASSERT_EQ(run.status, 0) << c.level << "\n" << run.output;
     EXPECT_NE(run.output.find(c.lostBy), std::string::npos) << c.level << "\n" << run.output;
   }
   // The table says the same.
-  const GameRun table = Execute("--simulate levels/test/HoleAcross.json --runs 2 --jobs 2 --skill 1", content);
+  const GameRun table = RunGame("--simulate levels/test/HoleAcross.json --runs 2 --jobs 2 --skill 1", content);
   EXPECT_NE(table.output.find("lost by   enemy 0 hole 2 obstacle 0\n"), std::string::npos) << table.output;
 }
 
@@ -342,7 +307,7 @@ TEST_F(AutoplayAndReplay, TheGoldenRunPlaysBackToItsRecordedHashAndTheSameSaveTw
   ASSERT_EQ(hash.size(), 16u) << "GoldenRun.hash: expected \"<run hash> <frames>\"";
   std::string save;
   for (const char* folder : {"first", "second"}) {
-    const GameRun run = Execute("--replay " + (golden / "GoldenRun.json").string() + " --data-dir " +
+    const GameRun run = RunGame("--replay " + (golden / "GoldenRun.json").string() + " --data-dir " +
                                     (data / folder).string(),
                                 content);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -360,7 +325,7 @@ TEST_F(AutoplayAndReplay, TheGoldenRunPlaysBackToItsRecordedHashAndTheSameSaveTw
     }
   }
   // A replay of one level refuses to play another.
-  const GameRun other = Execute("--replay " + (golden / "GoldenRun.json").string() +
+  const GameRun other = RunGame("--replay " + (golden / "GoldenRun.json").string() +
                                     " --play-level levels/level01.json --data-dir " + (data / "other").string(),
                                 content);
   EXPECT_NE(other.status, 0) << other.output;

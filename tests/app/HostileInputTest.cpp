@@ -4,43 +4,24 @@
 // say what was wrong without crashing, hanging or echoing secrets.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
+
+#include "support/RunGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kvtest::GameRun;
+using kvtest::ReadAll;
+using kvtest::Runner;
 
-fs::path Runner() {
-  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
-}
-
-fs::path Content() {
-  const char* source = std::getenv("KV_SOURCE_DIR");
-  return fs::absolute(source ? fs::path(source) / "content" : fs::path("content"));
-}
-
-struct GameRun {
-  int status;          // exit status; -1 when killed (a crash, or the time limit)
-  std::string output;  // standard output and the log together
-};
+fs::path Content() { return fs::absolute(kvtest::Content()); }
 
 void WriteFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class HostileInput : public ::testing::Test {
  protected:
@@ -61,14 +42,7 @@ class HostileInput : public ::testing::Test {
                                 (customContent.empty() ? Content() : customContent).string() +
                                 " --event-server '" + server + "' --data-dir " + data.string() + " " + arguments +
                                 " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    GameRun run{-1, {}};
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kvtest::RunCommand(command);
   }
   static constexpr const char* kOneLevel = "--frames 1200 --levels 1 --debug-result win";
 

@@ -1,17 +1,14 @@
 // The level checker, end to end: the real binary on good and bad files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/RunGame.h"
 
 namespace {
 
@@ -22,18 +19,12 @@ struct CheckerRun {
   std::vector<std::string> lines;
 };
 
-fs::path Checker() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "kelvor-level"; }
+fs::path Checker() { return kvtest::BuiltProgram(fs::path("app") / "kelvor-level"); }
 
 CheckerRun Execute(const std::string& arguments) {
-  const std::string command = Checker().string() + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  CheckerRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-  std::istringstream in(output);
+  const kvtest::GameRun checked = kvtest::RunCommand(Checker().string() + " " + arguments + " 2>/dev/null");
+  CheckerRun run{checked.status, {}};
+  std::istringstream in(checked.output);
   for (std::string line; std::getline(in, line);) run.lines.push_back(line);
   return run;
 }

@@ -3,60 +3,28 @@
 // lines in the data folder, and a second run picks up the saved progress.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "support/RunGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kvtest::Content;
+using kvtest::GameRun;
+using kvtest::ReadAll;
+using kvtest::Runner;
 
-fs::path Runner() {
-  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
-}
-
-fs::path Content() {
-  const char* source = std::getenv("KV_SOURCE_DIR");
-  return source ? fs::path(source) / "content" : fs::path("content");
-}
-
-struct GameRun {
-  int status;
-  std::string output;
-};
-
-// `withLog`: the log (standard error) is part of the output.
+// Most checks here read the game's own output lines; `withLog` adds the log (standard error).
 GameRun Execute(const std::string& arguments, bool withLog = false, const fs::path& content = Content()) {
-  // Reports go to a closed local port, so no run tries the network.
-  const std::string command = Runner().string() + " --headless --content " + content.string() +
-                              " --event-server https://127.0.0.1:9 " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  GameRun run{-1, {}};
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return kvtest::RunGame(arguments, content, withLog);
 }
 
 class KelvorRunner : public ::testing::Test {

@@ -4,44 +4,29 @@
 // its skip button has come, the lesson dismissed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "support/RunGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Runner() {
-  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "runner" / "kelvor-runner";
-}
-
-fs::path Content() {
-  const char* source = std::getenv("KV_SOURCE_DIR");
-  return source ? fs::path(source) / "content" : fs::path("content");
-}
+using kvtest::Content;
+using kvtest::Runner;
 
 TEST(PopupGalleryRun, EveryButtonOpensItsPopupAndThePopupsOwnButtonsCloseIt) {
   ASSERT_TRUE(fs::exists(Runner())) << Runner() << " is not built";
   std::random_device seed;
   const fs::path data = fs::temp_directory_path() / ("kv_gallery_" + std::to_string(seed()));
-  const std::string command = Runner().string() + " --headless --content " + Content().string() +
-                              " --event-server https://127.0.0.1:9 --view tests/popups/PopupGallery.json --replay " +
-                              (Content() / "tests" / "popups" / "gallery_taps.json").string() +
-                              " --frames 1230 --data-dir " + data.string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
+  const kvtest::GameRun run =
+      kvtest::RunGame("--view tests/popups/PopupGallery.json --replay " +
+                      (Content() / "tests" / "popups" / "gallery_taps.json").string() + " --frames 1230 --data-dir " +
+                      data.string());
   fs::remove_all(data);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const std::string& output = run.output;
+  ASSERT_EQ(run.status, 0) << output;
   EXPECT_NE(output.find(" 0 error(s)"), std::string::npos) << output;
 
   // In this order, each popup gone before the next opens.

@@ -17,14 +17,12 @@
 #include "game/hazards/RankBase.h"
 #include "game/hazards/RankHelper.h"
 #include "game/hazards/RankRoot.h"
-#include "game/runner/MacaronStack.h"
 #include "HazardTestKit.h"
 
 namespace {
 
 using Game::Scripts::InGame::MacaronBox;
 using Game::Scripts::InGame::MacaronBoxPlacer;
-using Game::Scripts::InGame::MacaronStack;
 using Game::Scripts::InGame::Finish::IRank;
 using Game::Scripts::InGame::Finish::PlayerBonusTrigger;
 using Game::Scripts::InGame::Finish::PreRankBase;
@@ -36,20 +34,6 @@ class FinishBonusTest : public kvtest::HazardTest {
   engine::GameObject& PlaceFinish(float z = 200.0f) {
     engine::GameObject& area = Place("prefabs/finish/FinishArea.json", {0, 0, z});
     return area;
-  }
-  template <class T>
-  T* In(engine::GameObject& area, const char* path) {
-    engine::Transform* node = area.transform().Find(path);
-    return node == nullptr ? nullptr : node->gameObject().GetComponent<T>();
-  }
-  // Macarons on the runner's pile.
-  void CarryMacarons(int count) {
-    for (int i = 0; i < count; ++i) {
-      engine::GameObject& object = Place("prefabs/runner/Macaron.json", {0, 0, 300});
-      object.GetComponent<MacaronStack>()->AddToPlayer(false, true, false);
-    }
-    context.Step();
-    ASSERT_EQ(player()->CollectedMacaronsList.size(), static_cast<size_t>(count));
   }
   static std::vector<float> Values() { return RankHelper::RankValues(); }
 };

@@ -60,19 +60,6 @@ const ViewRect kHudTopBar{0.0f, 1.0f, 1.0f - 240.0f / 1920.0f, 1.0f, 0.0f};
 class FinishFramingTest : public kvtest::HazardTest {
  protected:
   engine::GameObject& PlaceFinish() { return Place("prefabs/finish/FinishArea.json", {0, 0, 40}); }
-  template <class T>
-  T* In(engine::GameObject& area, const char* path) {
-    engine::Transform* node = area.transform().Find(path);
-    return node == nullptr ? nullptr : node->gameObject().GetComponent<T>();
-  }
-  void CarryMacarons(int count) {
-    for (int i = 0; i < count; ++i) {
-      engine::GameObject& object = Place("prefabs/runner/Macaron.json", {0, 0, 300});
-      object.GetComponent<MacaronStack>()->AddToPlayer(false, true, false);
-    }
-    context.Step();
-    ASSERT_EQ(player()->CollectedMacaronsList.size(), static_cast<size_t>(count));
-  }
   static const engine::render::Camera& GameCamera() { return *engine::render::Camera::main(); }
   KelvorCore::Scripts::CameraManager& Cameras() const { return *context.gameManager()->GetCameraManager(); }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/ScoreManager.h"
+#include "game/runner/MacaronStack.h"
 #include "game/runner/RunnerTestKit.h"
 #include "game/upgrades/UpgradeValues.h"
 
@@ -32,6 +33,21 @@ class HazardTest : public RunnerTest {
   }
   bool Contains(const std::vector<std::string>& lines, const std::string& line) const {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // The component of the object at `path` below `root`; null when either is missing.
+  template <class T>
+  T* In(engine::GameObject& root, const char* path) {
+    engine::Transform* node = root.transform().Find(path);
+    return node == nullptr ? nullptr : node->gameObject().GetComponent<T>();
+  }
+  // Macarons on the runner's pile.
+  void CarryMacarons(int count) {
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject& object = Place("prefabs/runner/Macaron.json", {0, 0, 300});
+      object.GetComponent<Game::Scripts::InGame::MacaronStack>()->AddToPlayer(false, true, false);
+    }
+    context.Step();
+    ASSERT_EQ(player()->CollectedMacaronsList.size(), static_cast<size_t>(count));
   }
 };
 
