@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/Instantiate.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "game/frame/GameManager.h"
@@ -16,6 +15,7 @@
 #include "game/hazards/PlayerBonusCollider.h"
 #include "game/hazards/RankFormat.h"
 #include "game/hazards/RankHelper.h"
+#include "game/hazards/detail/HighScoreMark.h"
 #include "game/runner/Player.h"
 #include "game/services/AudioManager.h"
 
@@ -93,23 +93,8 @@ void PreRankBase::SetMaterial(const engine::render::Material& material) {
 void PreRankBase::SetHighScore() {
   if (_highScoreInstance.get() != nullptr) return;
   StopRank();
-  engine::render::Renderer* mesh = meshRenderer.get();
-  if (mesh != nullptr) {
-    engine::Transform& node = mesh->transform();
-    engine::Vector3 scale = node.localScale();
-    scale.x += 1.0f;
-    node.SetLocalScale(scale);
-  }
-  if (!highScoreBlueprint.empty()) {
-    auto made = engine::Instantiate(highScoreBlueprint, transform().position(), engine::Quaternion::identity(),
-                                    &transform());
-    if (made) {
-      _highScoreInstance = made.value();
-    } else {
-      engine::Log::Error("PreRankBase: the high-score badge could not be created: " + made.ErrorText(), this);
-    }
-  }
-  if (mesh != nullptr) mesh->SetBaseColor(highScoreMaterial);
+  detail::MarkHighScore(*this, meshRenderer.get(), 1.0f, highScoreBlueprint, _highScoreInstance, highScoreMaterial,
+                        "PreRankBase");
 }
 
 }  // namespace Game::Scripts::InGame::Finish

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/Instantiate.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "game/frame/GameManager.h"
@@ -13,6 +12,7 @@
 #include "game/hazards/HighScore.h"
 #include "game/hazards/PlayerBonusCollider.h"
 #include "game/hazards/RankHelper.h"
+#include "game/hazards/detail/HighScoreMark.h"
 #include "game/runner/Player.h"
 #include "game/services/AudioManager.h"
 
@@ -88,23 +88,8 @@ void RankBase::SetMaterial(const engine::render::Material& material) {
 void RankBase::SetHighScore() {
   if (_highScoreInstance.get() != nullptr) return;
   StopRank();
-  engine::render::Renderer* mesh = meshRenderer.get();
-  if (mesh != nullptr) {
-    engine::Transform& node = mesh->transform();
-    engine::Vector3 scale = node.localScale();
-    scale.x += 0.25f;
-    node.SetLocalScale(scale);
-  }
-  if (!highScoreBlueprint.empty()) {
-    auto made = engine::Instantiate(highScoreBlueprint, transform().position(), engine::Quaternion::identity(),
-                                    &transform());
-    if (made) {
-      _highScoreInstance = made.value();
-    } else {
-      engine::Log::Error("RankBase: the high-score badge could not be created: " + made.ErrorText(), this);
-    }
-  }
-  if (mesh != nullptr) mesh->SetBaseColor(highScoreMaterial);
+  detail::MarkHighScore(*this, meshRenderer.get(), 0.25f, highScoreBlueprint, _highScoreInstance, highScoreMaterial,
+                        "RankBase");
 }
 
 }  // namespace Game::Scripts::InGame::Finish
