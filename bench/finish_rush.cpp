@@ -104,6 +104,7 @@ void BM_FinishRush(benchmark::State& state) {
   const uint64_t before = kvbench::Allocations();
   uint64_t last = before;
   int allocatingFrames = 0;
+  const kvbench::Watch watch;
   for (auto _ : state) {
     engine.Tick(kStep);
     const uint64_t now = kvbench::Allocations();
