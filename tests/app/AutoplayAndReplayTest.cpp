@@ -293,6 +293,22 @@ TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
   EXPECT_NE(table.output.find("lost by   enemy 0 hole 2 obstacle 0\n"), std::string::npos) << table.output;
 }
 
+// A revive just before the finish: the enemies across the track strike the main tray six units
+// before the line, the bot revives, and the revived tray crosses the line while its trigger is
+// still off for the second that keeps the enemies from striking it again. The line starts the
+// rush there, as it tells the runner, so every run wins after its revive with the value the
+// line saw.
+TEST_F(AutoplayAndReplay, ARunRevivedJustBeforeTheFinishLineCrossesItAndWins) {
+  const fs::path content = ContentWithTestLevels();
+  const GameRun run =
+      RunGame("--simulate levels/test/ReviveBeforeFinish.json --runs 2 --jobs 2 --skill 1 --json", content);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "wins"), 2) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "winsAfterRevive"), 2) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "finishValue", "count"), 2) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "finishValue", "min"), 10) << run.output;
+}
+
 // The golden run: a replay recorded on the golden level (operators, a door, the dough machine
 // and the bake gate, an enemy and the finish), played back twice. The run hash mixes every
 // frame's state (runner, column, values, money), so one hash is the whole run frame by frame.
