@@ -39,12 +39,12 @@ void Broadphase::Quad::Set(uint32_t lane, const Aabb& box, uint32_t slotIndex, u
   negMaxZ[lane] = -box.max.z;
   layers[lane] = layerBits;
   minY[lane] = box.min.y;
-  maxY[lane] = box.max.y;
+  negMaxY[lane] = -box.max.y;
   slot[lane] = slotIndex;
 }
 
 void Broadphase::Quad::Blank(uint32_t lane) {
-  minX[lane] = minZ[lane] = negMaxX[lane] = negMaxZ[lane] = minY[lane] = maxY[lane] = kNoPlace;
+  minX[lane] = minZ[lane] = negMaxX[lane] = negMaxZ[lane] = minY[lane] = negMaxY[lane] = kNoPlace;
   layers[lane] = 0;
 }
 
@@ -159,9 +159,10 @@ void Broadphase::Reset(float cellSize) {
   _unlayered = 0;
   _blanked = 0;
   _lastSettledBuild = _clock;
+  _movingLayers = 0;
+  _movingTriggers = false;
   _movingDirty = false;
   _relayout = false;
-  _loose = false;
 }
 
 // Lays the cells over `area` with a margin, so that boxes moving about inside the scene stay on
@@ -199,8 +200,21 @@ void Broadphase::Plan(const Aabb& area, size_t count) {
 bool Broadphase::Settled(const Member& m) const { return _clock - m.lastMoved >= kSettleSteps; }
 
 void Broadphase::JoinMoving(uint32_t slot) {
-  _members[slot].movingIndex = static_cast<uint32_t>(_movingSlots.size());
+  Member& m = _members[slot];
+  m.movingIndex = static_cast<uint32_t>(_movingSlots.size());
   _movingSlots.push_back(slot);
+  _movingLayers |= m.layers;
+  _movingTriggers = _movingTriggers || m.trigger;
+}
+
+// The summary shrinks only here, when it is worked out again from the moving entries.
+void Broadphase::SummariseMoving() {
+  _movingLayers = 0;
+  _movingTriggers = false;
+  for (const uint32_t slot : _movingSlots) {
+    _movingLayers |= _members[slot].layers;
+    _movingTriggers = _movingTriggers || _members[slot].trigger;
+  }
 }
 
 void Broadphase::LeaveMoving(uint32_t slot) {
@@ -232,7 +246,6 @@ void Broadphase::Remove(uint32_t slot) {
   if (m.tier == Tier::Settled) {
     _settled.Blank(_frame, slot, m.settledBox);
     ++_blanked;
-    NoteLoose();
   } else if (m.tier == Tier::Moving) {
     LeaveMoving(slot);
     _movingDirty = true;
@@ -247,7 +260,6 @@ void Broadphase::Unsettle(uint32_t slot) {
   if (m.tier != Tier::Settled) return;
   _settled.Blank(_frame, slot, m.settledBox);
   ++_blanked;
-  NoteLoose();
   m.tier = Tier::Moving;
   JoinMoving(slot);
 }
@@ -266,6 +278,7 @@ void Broadphase::SetTrigger(uint32_t slot, bool trigger) {
   if (m.tier == Tier::None || m.trigger == trigger) return;
   m.trigger = trigger;
   Unsettle(slot);
+  _movingTriggers = _movingTriggers || trigger;
   _movingDirty = true;
 }
 
@@ -275,6 +288,7 @@ void Broadphase::SetLayers(uint32_t slot, uint32_t layers) {
   _unlayered = _unlayered + (layers == 0) - (m.layers == 0);
   m.layers = layers;
   Unsettle(slot);
+  _movingLayers |= layers;
   _movingDirty = true;
 }
 
@@ -295,6 +309,8 @@ void Broadphase::Tick() {
 void Broadphase::RebuildSettled() {
   _items.clear();
   _movingSlots.clear();
+  _movingLayers = 0;
+  _movingTriggers = false;
   bool any = false;
   Aabb area{};
   for (uint32_t slot = 0; slot < _members.size(); ++slot) {
@@ -327,7 +343,6 @@ void Broadphase::RebuildSettled() {
   _lastSettledBuild = _clock;
   _relayout = false;
   _movingDirty = true;
-  NoteLoose();
 }
 
 void Broadphase::RebuildMoving() {
@@ -347,9 +362,9 @@ void Broadphase::RebuildMoving() {
     }
   }
   _moving.Build(_frame, _items, _ranges, _cursor);
+  SummariseMoving();
   if (_strays.size() > kMaxStrays) _relayout = true;
   _movingDirty = false;
-  NoteLoose();
 }
 
 }  // namespace engine::detail

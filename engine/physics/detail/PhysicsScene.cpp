@@ -430,23 +430,17 @@ void PhysicsScene::FindPairs() {
     // The broadphase turns away the ignored layers, unless some collider sits on a layer
     // outside 0..31 (which pairs as its layer modulo 32).
     const bool masked = _broad.unlayered() == 0;
-    if (masked) {
-      _broad.Gather(box, ~ignoreA, _candidates, !triggerA);
-    } else {
-      _broad.Gather(box, _candidates, !triggerA);
-    }
-    for (const Broadphase::Candidate& candidate : _candidates) {
-      const uint32_t b = candidate.slot;
+    _broad.Query(box, masked ? ~ignoreA : ~0u, masked ? 0u : ~0u, !triggerA, [&](uint32_t b, const Aabb&) {
       Proxy& pb = _proxies[b];
-      if (pb.stamp == stamp) continue;
+      if (pb.stamp == stamp) return;
       pb.stamp = stamp;
-      if (!triggerA && !(pb.flags & kTrigger)) continue;
+      if (!triggerA && !(pb.flags & kTrigger)) return;
       const ProxyData& db = _data[b];
       if (pb.flags & kHasBody) {
-        if (db.body == da.body || b < a) continue;  // same body, or found from b's side
+        if (db.body == da.body || b < a) return;  // same body, or found from b's side
       }
-      if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) continue;
-      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) continue;
+      if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) return;
+      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
       const bool aOlder = da.instanceId < db.instanceId;
       Pair pair;
       pair.a = aOlder ? a : b;
@@ -456,7 +450,7 @@ void PhysicsScene::FindPairs() {
       pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(_data[pair.a].instanceId)) << 32) |
                  static_cast<uint32_t>(_data[pair.b].instanceId);
       _found.push_back(pair);
-    }
+    });
   }
   std::sort(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
@@ -559,7 +553,6 @@ void PhysicsScene::Step(float dt) {
   SyncProxies();
   ResolveGround(dt);
   _broad.Tick();
-  _broad.Prepare();
   FindPairs();
   DiffPairs();
   Deliver();
@@ -608,16 +601,15 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
   // The broadphase has tested the boxes and the layers.
   auto piece = [&](float s0, float s1) {
-    _broad.Gather(Swept(q, s0, s1), q.mask.value, _candidates);
-    for (const Broadphase::Candidate& c : _candidates) {
+    _broad.Query(Swept(q, s0, s1), q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
       // Outside this piece of the path a proxy may still be met by a later piece: it is only
-      // gathered once it meets this one, and stamped once it is tested for real.
-      Proxy& p = _proxies[c.slot];
-      if (p.stamp == stamp) continue;
+      // met once it meets this one, and stamped once it is tested for real.
+      Proxy& p = _proxies[slot];
+      if (p.stamp == stamp) return;
       p.stamp = stamp;
-      if (p.flags & rejected) continue;
-      Consider(s, c.slot, c.box);
-    }
+      if (p.flags & rejected) return;
+      Consider(s, slot, box);
+    });
   };
   if (q.segments == 1) [[likely]] {
     piece(q.tStart, q.tEnd);
@@ -660,7 +652,6 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
     const float flat = flatPerUnit * (q.tEnd - q.tStart);
     q.segments = flat < piece ? 1 : static_cast<int>(std::min(flat / piece, 65535.0f)) + 1;
   }
-  _broad.Prepare();
   CastState s;
   s.query = &q;
   s.best = q.tEnd;
@@ -684,16 +675,14 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
   const bool includeTriggers = triggers == QueryTriggerInteraction::Collide ||
                                (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   const Aabb box = ComputeAabb(query);
-  _broad.Prepare();
   const uint32_t stamp = NextStamp();
-  _broad.Gather(box, mask.value, _candidates);
-  for (const Broadphase::Candidate& c : _candidates) {
-    Proxy& p = _proxies[c.slot];
-    if (p.stamp == stamp) continue;
+  _broad.Query(box, mask.value, 0u, false, [&](uint32_t slot, const Aabb&) {
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
     p.stamp = stamp;
-    if ((!includeTriggers && (p.flags & kTrigger)) || _data[c.slot].collider->IsDestroyPending()) continue;
-    if (detail::Overlap(query, _data[c.slot].shape)) out.push_back(_data[c.slot].collider);
-  }
+    if ((!includeTriggers && (p.flags & kTrigger)) || _data[slot].collider->IsDestroyPending()) return;
+    if (detail::Overlap(query, _data[slot].shape)) out.push_back(_data[slot].collider);
+  });
   std::sort(out.begin(), out.end(),
             [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
 }

@@ -172,7 +172,6 @@ class PhysicsScene {
   std::vector<Pair> _found;  // scratch for the step
   std::vector<Event> _events;
   std::vector<Collider*> _colliderScratch;
-  std::vector<Broadphase::Candidate> _candidates;  // scratch for broadphase queries
   Aabb _occupied{{0, 0, 0}, {0, 0, 0}};
   bool _hasOccupied = false;
   uint32_t _stamp = 0;
