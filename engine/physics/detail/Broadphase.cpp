@@ -163,6 +163,7 @@ void Broadphase::Reset(float cellSize) {
   _movingTriggers = false;
   _movingDirty = false;
   _relayout = false;
+  _loose = false;
 }
 
 // Lays the cells over `area` with a margin, so that boxes moving about inside the scene stay on
@@ -194,6 +195,10 @@ void Broadphase::Plan(const Aabb& area, size_t count) {
   f.originZ = static_cast<float>(f.z0) * f.cell;
   f.lastColumn = static_cast<float>(f.width - 1);
   f.lastRow = static_cast<float>(f.height - 1);
+  f.origin4[0] = f.origin4[1] = f.originX;
+  f.origin4[2] = f.origin4[3] = f.originZ;
+  f.last4[0] = f.last4[1] = f.lastColumn;
+  f.last4[2] = f.last4[3] = f.lastRow;
   _frame = f;
 }
 
@@ -246,6 +251,7 @@ void Broadphase::Remove(uint32_t slot) {
   if (m.tier == Tier::Settled) {
     _settled.Blank(_frame, slot, m.settledBox);
     ++_blanked;
+    NoteLoose();
   } else if (m.tier == Tier::Moving) {
     LeaveMoving(slot);
     _movingDirty = true;
@@ -260,6 +266,7 @@ void Broadphase::Unsettle(uint32_t slot) {
   if (m.tier != Tier::Settled) return;
   _settled.Blank(_frame, slot, m.settledBox);
   ++_blanked;
+  NoteLoose();
   m.tier = Tier::Moving;
   JoinMoving(slot);
 }
@@ -343,6 +350,7 @@ void Broadphase::RebuildSettled() {
   _lastSettledBuild = _clock;
   _relayout = false;
   _movingDirty = true;
+  NoteLoose();
 }
 
 void Broadphase::RebuildMoving() {
@@ -365,6 +373,7 @@ void Broadphase::RebuildMoving() {
   SummariseMoving();
   if (_strays.size() > kMaxStrays) _relayout = true;
   _movingDirty = false;
+  NoteLoose();
 }
 
 }  // namespace engine::detail

@@ -152,6 +152,10 @@ class Broadphase {
     int32_t z0 = 0;
     int32_t width = 0;
     int32_t height = 0;
+    // The same for min x, max x, min z, max z side by side, for working out a query's four cell
+    // bounds at once.
+    alignas(16) float origin4[4] = {};
+    alignas(16) float last4[4] = {};
 
     size_t cells() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
     // Column (or row) of a coordinate, clamped into the grid. Values below the origin truncate
@@ -228,6 +232,8 @@ class Broadphase {
   bool _movingTriggers = false;
   bool _movingDirty = false;
   bool _relayout = false;
+  bool _loose = false;  // any large entries, or any moving ones outside the grid
+  void NoteLoose() { _loose = !_settled.large.empty() || !_moving.large.empty() || !_strays.empty(); }
 };
 
 template <class Visit>
@@ -262,15 +268,17 @@ template <class Visit>
   // triggers read the other bodies. The moving entries outside the grid go with their layer.
   const bool moving = ((_movingLayers & layers) | everyLayer) != 0 && (_movingTriggers || !triggersOnly);
   if (moving && _movingDirty) [[unlikely]] RebuildMoving();
-  auto side = [&](const std::vector<Filed>& list) {
-    for (const Filed& e : list) {
-      if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) visit(e.slot, e.box);
+  if (_loose) [[unlikely]] {
+    auto side = [&](const std::vector<Filed>& list) {
+      for (const Filed& e : list) {
+        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) visit(e.slot, e.box);
+      }
+    };
+    side(_settled.large);
+    if (moving) {
+      side(_moving.large);
+      side(_strays);
     }
-  };
-  side(_settled.large);
-  if (moving) {
-    side(_moving.large);
-    side(_strays);
   }
   const Frame& g = _frame;
   if (g.width == 0) return;
@@ -283,10 +291,8 @@ template <class Visit>
   // The four at once, with the same arithmetic and clamping as Frame::Clamped (maxps with zero
   // first also turns NaN into 0).
   const __m128 v = _mm_set_ps(q.max.z, q.min.z, q.max.x, q.min.x);
-  const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
-  const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
-  __m128 c = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
-  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), last);
+  __m128 c = _mm_mul_ps(_mm_sub_ps(v, _mm_load_ps(g.origin4)), _mm_set1_ps(g.inverse));
+  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_load_ps(g.last4));
   const __m128i ci = _mm_cvttps_epi32(c);
   cells[0] = _mm_cvtsi128_si32(ci);
   cells[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 1));

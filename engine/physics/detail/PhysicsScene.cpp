@@ -594,34 +594,51 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
           Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r)};
 }
 
-// Inlined into Cast, so that the common single piece runs with the query in registers.
-[[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
+// One piece of the path, from s0 to s1: the broadphase has tested the boxes and the layers.
+[[gnu::always_inline]] inline void PhysicsScene::SearchPiece(CastState& s, uint32_t stamp, float s0, float s1) {
   const CastQuery& q = *s.query;
-  const uint32_t stamp = NextStamp();
   const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
-  // The broadphase has tested the boxes and the layers.
-  auto piece = [&](float s0, float s1) {
-    _broad.Query(Swept(q, s0, s1), q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
-      // Outside this piece of the path a proxy may still be met by a later piece: it is only
-      // met once it meets this one, and stamped once it is tested for real.
-      Proxy& p = _proxies[slot];
-      if (p.stamp == stamp) return;
-      p.stamp = stamp;
-      if (p.flags & rejected) return;
-      Consider(s, slot, box);
-    });
-  };
-  if (q.segments == 1) [[likely]] {
-    piece(q.tStart, q.tEnd);
+  _broad.Query(Swept(q, s0, s1), q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
+    // Outside this piece of the path a proxy may still be met by a later piece: it is only
+    // met once it meets this one, and stamped once it is tested for real.
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    if (p.flags & rejected) return;
+    Consider(s, slot, box);
+  });
+}
+
+// A long path, piece by piece until the nearest hit so far lies before the next piece. Out of
+// line, so that the common single piece stays small.
+[[gnu::noinline]] void PhysicsScene::SearchPieces(CastState& s, uint32_t stamp) {
+  const CastQuery& q = *s.query;
+  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
+  for (int k = 0; k < q.segments; ++k) {
+    const float s0 = q.tStart + step * static_cast<float>(k);
+    if (s.found && s.best < s0) break;
+    SearchPiece(s, stamp, s0, k + 1 == q.segments ? q.tEnd : s0 + step);
+  }
+}
+
+[[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
+  const uint32_t stamp = NextStamp();
+  if (s.query->segments == 1) [[likely]] {
+    SearchPiece(s, stamp, s.query->tStart, s.query->tEnd);
   } else {
-    const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
-    for (int k = 0; k < q.segments; ++k) {
-      const float s0 = q.tStart + step * static_cast<float>(k);
-      if (s.found && s.best < s0) break;
-      piece(s0, k + 1 == q.segments ? q.tEnd : s0 + step);
-    }
+    SearchPieces(s, stamp);
   }
   return s.found;
+}
+
+// The nearest collider was being destroyed: the search is repeated without such colliders.
+[[gnu::noinline]] std::optional<RaycastHit> PhysicsScene::SearchPastDestroyed(const CastQuery& q) {
+  CastState s;
+  s.query = &q;
+  s.best = q.tEnd;
+  s.skipDestroyed = true;
+  if (!Search(s)) return std::nullopt;
+  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
@@ -658,13 +675,7 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   if (!Search(s)) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
-  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] {
-    s = CastState{};
-    s.query = &q;
-    s.best = q.tEnd;
-    s.skipDestroyed = true;
-    if (!Search(s)) return std::nullopt;
-  }
+  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);
   return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 

@@ -154,7 +154,10 @@ class PhysicsScene {
   static void OnLayerChanged(GameObject& object);
   void RefileLayer(GameObject& object);
   static Aabb Swept(const CastQuery& q, float s0, float s1);
+  void SearchPiece(CastState& s, uint32_t stamp, float s0, float s1);
+  void SearchPieces(CastState& s, uint32_t stamp);
   bool Search(CastState& s);
+  std::optional<RaycastHit> SearchPastDestroyed(const CastQuery& q);
   void Consider(CastState& s, uint32_t slot, const Aabb& box);
 
   PhysicsSettings _settings;
