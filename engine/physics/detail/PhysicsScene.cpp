@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +12,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/detail/LifecycleAccess.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine::detail {
 namespace {
@@ -484,7 +488,14 @@ void PhysicsScene::Receivers::Refresh(const GameObject& object) {
   behaviours.clear();
   behaviours.reserve(object.components().size());
   for (const auto& c : object.components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    // The colliders and bodies themselves (final classes) have nothing to do with a trigger
+    // message: left out, a tray that only carries them costs its events no calls at all.
+    if (b == nullptr || typeid(*b) == typeid(BoxCollider) || typeid(*b) == typeid(SphereCollider) ||
+        typeid(*b) == typeid(CapsuleCollider) || typeid(*b) == typeid(Rigidbody)) {
+      continue;
+    }
+    behaviours.emplace_back(*b);
   }
 }
 
