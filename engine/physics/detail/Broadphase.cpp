@@ -195,10 +195,6 @@ void Broadphase::Plan(const Aabb& area, size_t count) {
   f.originZ = static_cast<float>(f.z0) * f.cell;
   f.lastColumn = static_cast<float>(f.width - 1);
   f.lastRow = static_cast<float>(f.height - 1);
-  f.origin4[0] = f.origin4[1] = f.originX;
-  f.origin4[2] = f.origin4[3] = f.originZ;
-  f.last4[0] = f.last4[1] = f.lastColumn;
-  f.last4[2] = f.last4[3] = f.lastRow;
   _frame = f;
 }
 

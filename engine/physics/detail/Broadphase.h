@@ -152,10 +152,6 @@ class Broadphase {
     int32_t z0 = 0;
     int32_t width = 0;
     int32_t height = 0;
-    // The same for min x, max x, min z, max z side by side, for working out a query's four cell
-    // bounds at once.
-    alignas(16) float origin4[4] = {};
-    alignas(16) float last4[4] = {};
 
     size_t cells() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
     // Column (or row) of a coordinate, clamped into the grid. Values below the origin truncate
@@ -286,24 +282,13 @@ template <class Visit>
   if (!settled && !moving) return;
   // First and last column, first and last row. A query wholly outside the grid clamps onto
   // its edge cells; the box tests reject those.
+  // One by one rather than four to a register: each is ready a few cycles sooner, and the
+  // rest of the query waits on them.
   int32_t cells[4];
-#if defined(__SSE2__)
-  // The four at once, with the same arithmetic and clamping as Frame::Clamped (maxps with zero
-  // first also turns NaN into 0).
-  const __m128 v = _mm_set_ps(q.max.z, q.min.z, q.max.x, q.min.x);
-  __m128 c = _mm_mul_ps(_mm_sub_ps(v, _mm_load_ps(g.origin4)), _mm_set1_ps(g.inverse));
-  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_load_ps(g.last4));
-  const __m128i ci = _mm_cvttps_epi32(c);
-  cells[0] = _mm_cvtsi128_si32(ci);
-  cells[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 1));
-  cells[2] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 2));
-  cells[3] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 3));
-#else
   cells[0] = g.Clamped(q.min.x, g.originX, g.lastColumn);
   cells[1] = g.Clamped(q.max.x, g.originX, g.lastColumn);
   cells[2] = g.Clamped(q.min.z, g.originZ, g.lastRow);
   cells[3] = g.Clamped(q.max.z, g.originZ, g.lastRow);
-#endif
   const Probe probe(q, layers, everyLayer);
   if (settled) QueryLayer(_settled, cells, probe, visit);
   if (moving) QueryLayer(_moving, cells, probe, visit);
