@@ -597,19 +597,19 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
 }
 
 // The box swept by the cast from s0 to s1 along its path.
-[[gnu::always_inline]] inline Aabb PhysicsScene::Swept(const CastQuery& q, float s0, float s1) {
-  const Vector3 p0 = q.origin + q.dir * s0;
-  const Vector3 p1 = q.origin + q.dir * s1;
-  const float r = q.radius;
+[[gnu::always_inline]] inline Aabb PhysicsScene::Swept(Vector3 origin, Vector3 dir, float r, float s0, float s1) {
+  const Vector3 p0 = origin + dir * s0;
+  const Vector3 p1 = origin + dir * s1;
   return {Vector3(std::min(p0.x, p1.x) - r, std::min(p0.y, p1.y) - r, std::min(p0.z, p1.z) - r),
           Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r)};
 }
 
-// One piece of the path, from s0 to s1: the broadphase has tested the boxes and the layers.
-[[gnu::always_inline]] inline void PhysicsScene::SearchPiece(CastState& s, uint32_t stamp, float s0, float s1) {
+// One piece of the path, the box it sweeps given: the broadphase has tested the boxes and the
+// layers.
+[[gnu::always_inline]] inline void PhysicsScene::SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept) {
   const CastQuery& q = *s.query;
   const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
-  _broad.Query(Swept(q, s0, s1), q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
+  _broad.Query(swept, q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
     // Outside this piece of the path a proxy may still be met by a later piece: it is only
     // met once it meets this one, and stamped once it is tested for real.
     Proxy& p = _proxies[slot];
@@ -620,26 +620,17 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   });
 }
 
-// A long path, piece by piece until the nearest hit so far lies before the next piece. Out of
-// line, so that the common single piece stays small.
-[[gnu::noinline]] void PhysicsScene::SearchPieces(CastState& s, uint32_t stamp) {
+// The whole path: one piece, or a long path piece by piece until the nearest hit so far lies
+// before the next piece. Out of line, so that the common single piece stays small.
+[[gnu::noinline]] void PhysicsScene::SearchPieces(CastState& s) {
   const CastQuery& q = *s.query;
+  const uint32_t stamp = NextStamp();
   const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
   for (int k = 0; k < q.segments; ++k) {
     const float s0 = q.tStart + step * static_cast<float>(k);
     if (s.found && s.best < s0) break;
-    SearchPiece(s, stamp, s0, k + 1 == q.segments ? q.tEnd : s0 + step);
+    SearchPiece(s, stamp, Swept(q.origin, q.dir, q.radius, s0, k + 1 == q.segments ? q.tEnd : s0 + step));
   }
-}
-
-[[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
-  const uint32_t stamp = NextStamp();
-  if (s.query->segments == 1) [[likely]] {
-    SearchPiece(s, stamp, s.query->tStart, s.query->tEnd);
-  } else {
-    SearchPieces(s, stamp);
-  }
-  return s.found;
 }
 
 // The nearest collider was being destroyed: the search is repeated without such colliders.
@@ -648,7 +639,8 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   s.query = &q;
   s.best = q.tEnd;
   s.skipDestroyed = true;
-  if (!Search(s)) return std::nullopt;
+  SearchPieces(s);
+  if (!s.found) return std::nullopt;
   return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
@@ -660,30 +652,37 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   q.origin = origin;
   // Most directions are the unit axes: they skip the square root and the division, which would
   // give them back unchanged.
-  q.dir = length2 == 1.0f ? direction : direction * (1.0f / std::sqrt(length2));
+  const Vector3 dir = length2 == 1.0f ? direction : direction * (1.0f / std::sqrt(length2));
+  q.dir = dir;
   q.radius = radius;
   q.mask = mask;
   q.includeTriggers = triggers == QueryTriggerInteraction::Collide ||
                       (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   q.tEnd = maxDistance;
   const float cell = _broad.cellSize();
-  const float flat2 = q.dir.x * q.dir.x + q.dir.z * q.dir.z;  // squared length across the ground per unit
+  const float flat2 = dir.x * dir.x + dir.z * dir.z;  // squared length across the ground per unit
   // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
   // spans several cells, as reading cells is cheap next to starting a query.
   const float piece = cell * 4.0f;
-  if (!(flat2 * maxDistance * maxDistance < piece * piece)) [[unlikely]] {
+  CastState s;
+  s.query = &q;
+  if (flat2 * maxDistance * maxDistance < piece * piece) [[likely]] {
+    // The common short cast: its box comes straight from the arguments, which are still in
+    // registers, rather than back from the query in memory; the cells wait on it.
+    s.best = maxDistance;
+    SearchPiece(s, NextStamp(), Swept(origin, dir, radius, 0.0f, maxDistance));
+  } else {
     const float flatPerUnit = std::sqrt(flat2);
     // A long path is cut to the part inside the occupied region, the only part that can touch.
-    if (!RayAabb(_occupied, origin, RayInverse(q.dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
+    if (!RayAabb(_occupied, origin, RayInverse(dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
       return std::nullopt;
     }
     const float flat = flatPerUnit * (q.tEnd - q.tStart);
     q.segments = flat < piece ? 1 : static_cast<int>(std::min(flat / piece, 65535.0f)) + 1;
+    s.best = q.tEnd;
+    SearchPieces(s);
   }
-  CastState s;
-  s.query = &q;
-  s.best = q.tEnd;
-  if (!Search(s)) return std::nullopt;
+  if (!s.found) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
   if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);

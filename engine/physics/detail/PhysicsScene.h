@@ -153,10 +153,9 @@ class PhysicsScene {
               uint32_t otherSerial);
   static void OnLayerChanged(GameObject& object);
   void RefileLayer(GameObject& object);
-  static Aabb Swept(const CastQuery& q, float s0, float s1);
-  void SearchPiece(CastState& s, uint32_t stamp, float s0, float s1);
-  void SearchPieces(CastState& s, uint32_t stamp);
-  bool Search(CastState& s);
+  static Aabb Swept(Vector3 origin, Vector3 dir, float r, float s0, float s1);
+  void SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept);
+  void SearchPieces(CastState& s);
   std::optional<RaycastHit> SearchPastDestroyed(const CastQuery& q);
   void Consider(CastState& s, uint32_t slot, const Aabb& box);
 
