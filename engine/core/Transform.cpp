@@ -15,6 +15,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
   _dirty = true;
+  _inverseDirty = true;
   hasChanged = true;
   ++_changeVersion;
   if (_changeWatchTag != 0 && s_changeWatcher != nullptr) s_changeWatcher(_changeWatchTag);
@@ -22,11 +23,9 @@ void Transform::MarkDirty() {
 }
 
 void Transform::UpdateWorld() const {
-  if (!_dirty) return;
   const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
   if (_parent != nullptr) {
-    _parent->UpdateWorld();
-    _localToWorld = _parent->_localToWorld * local;
+    _localToWorld = _parent->localToWorldMatrix() * local;
     _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
     _localToWorld = local;
@@ -56,20 +55,13 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
   MarkDirty();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return _localToWorld;
+void Transform::UpdateInverse() const {
+  _worldToLocal = localToWorldMatrix().inverse();
+  _inverseDirty = false;
 }
-
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
 
 void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return _worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -90,15 +82,8 @@ Vector3 Transform::lossyScale() const {
   return Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
-}
-
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
-Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  return localToWorldMatrix().inverse().MultiplyVector(v);
-}
 
 void Transform::Translate(const Vector3& delta, Space space) {
   SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
