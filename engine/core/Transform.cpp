@@ -23,12 +23,16 @@ void Transform::MarkDirty() {
 }
 
 void Transform::UpdateWorld() const {
-  const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+  // Under a moving parent the local values usually stay as they were: their matrix is kept.
+  if (_localDirty) {
+    _localMatrix = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _localDirty = false;
+  }
   if (_parent != nullptr) {
-    _localToWorld = _parent->localToWorldMatrix() * local;
+    _localToWorld = _parent->localToWorldMatrix() * _localMatrix;
     _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
-    _localToWorld = local;
+    _localToWorld = _localMatrix;
     _worldRotation = _localRotation;
   }
   _dirty = false;
@@ -36,22 +40,26 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
   _localPosition = p;
+  _localDirty = true;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   _localRotation = q.normalized();
+  _localDirty = true;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   _localScale = s;
+  _localDirty = true;
   MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   _localPosition = p;
   _localRotation = q.normalized();
+  _localDirty = true;
   MarkDirty();
 }
 
@@ -207,6 +215,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 
   if (worldPositionStays) {
+    _localDirty = true;
     if (_parent != nullptr) {
       _localPosition = _parent->InverseTransformPoint(worldPosition);
       _localRotation = (Quaternion::Inverse(_parent->rotation()) * worldRotation).normalized();

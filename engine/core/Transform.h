@@ -126,6 +126,8 @@ class Transform final : public Component {
   static inline ChangeWatcher s_changeWatcher = nullptr;
   mutable bool _dirty = true;
   mutable bool _inverseDirty = true;
+  mutable bool _localDirty = true;
+  mutable Matrix4x4 _localMatrix = Matrix4x4::identity();
   mutable Matrix4x4 _localToWorld = Matrix4x4::identity();
   mutable Quaternion _worldRotation = Quaternion::identity();
   mutable Matrix4x4 _worldToLocal = Matrix4x4::identity();
