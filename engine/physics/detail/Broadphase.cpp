@@ -39,12 +39,12 @@ void Broadphase::Quad::Set(uint32_t lane, const Aabb& box, uint32_t slotIndex, u
   negMaxZ[lane] = -box.max.z;
   layers[lane] = layerBits;
   minY[lane] = box.min.y;
-  maxY[lane] = box.max.y;
+  negMaxY[lane] = -box.max.y;
   slot[lane] = slotIndex;
 }
 
 void Broadphase::Quad::Blank(uint32_t lane) {
-  minX[lane] = minZ[lane] = negMaxX[lane] = negMaxZ[lane] = minY[lane] = maxY[lane] = kNoPlace;
+  minX[lane] = minZ[lane] = negMaxX[lane] = negMaxZ[lane] = minY[lane] = negMaxY[lane] = kNoPlace;
   layers[lane] = 0;
 }
 
@@ -159,6 +159,8 @@ void Broadphase::Reset(float cellSize) {
   _unlayered = 0;
   _blanked = 0;
   _lastSettledBuild = _clock;
+  _movingLayers = 0;
+  _movingTriggers = false;
   _movingDirty = false;
   _relayout = false;
   _loose = false;
@@ -199,8 +201,21 @@ void Broadphase::Plan(const Aabb& area, size_t count) {
 bool Broadphase::Settled(const Member& m) const { return _clock - m.lastMoved >= kSettleSteps; }
 
 void Broadphase::JoinMoving(uint32_t slot) {
-  _members[slot].movingIndex = static_cast<uint32_t>(_movingSlots.size());
+  Member& m = _members[slot];
+  m.movingIndex = static_cast<uint32_t>(_movingSlots.size());
   _movingSlots.push_back(slot);
+  _movingLayers |= m.layers;
+  _movingTriggers = _movingTriggers || m.trigger;
+}
+
+// The summary shrinks only here, when it is worked out again from the moving entries.
+void Broadphase::SummariseMoving() {
+  _movingLayers = 0;
+  _movingTriggers = false;
+  for (const uint32_t slot : _movingSlots) {
+    _movingLayers |= _members[slot].layers;
+    _movingTriggers = _movingTriggers || _members[slot].trigger;
+  }
 }
 
 void Broadphase::LeaveMoving(uint32_t slot) {
@@ -266,6 +281,7 @@ void Broadphase::SetTrigger(uint32_t slot, bool trigger) {
   if (m.tier == Tier::None || m.trigger == trigger) return;
   m.trigger = trigger;
   Unsettle(slot);
+  _movingTriggers = _movingTriggers || trigger;
   _movingDirty = true;
 }
 
@@ -275,6 +291,7 @@ void Broadphase::SetLayers(uint32_t slot, uint32_t layers) {
   _unlayered = _unlayered + (layers == 0) - (m.layers == 0);
   m.layers = layers;
   Unsettle(slot);
+  _movingLayers |= layers;
   _movingDirty = true;
 }
 
@@ -295,6 +312,8 @@ void Broadphase::Tick() {
 void Broadphase::RebuildSettled() {
   _items.clear();
   _movingSlots.clear();
+  _movingLayers = 0;
+  _movingTriggers = false;
   bool any = false;
   Aabb area{};
   for (uint32_t slot = 0; slot < _members.size(); ++slot) {
@@ -347,6 +366,7 @@ void Broadphase::RebuildMoving() {
     }
   }
   _moving.Build(_frame, _items, _ranges, _cursor);
+  SummariseMoving();
   if (_strays.size() > kMaxStrays) _relayout = true;
   _movingDirty = false;
   NoteLoose();

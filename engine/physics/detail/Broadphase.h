@@ -5,12 +5,14 @@
 //   track). It is rebuilt only when enough of it has changed; a collider that leaves it (moved,
 //   removed, given a body) is blanked in place.
 // - the moving layer holds everything else (bodies, newly added or recently moved colliders)
-//   and is refiled whenever one of them changed, which is every step while anything moves.
+//   and is refiled when one of them changed and a query needs it: a track whose queries look
+//   only for the track never refiles the bodies that move over it.
 // A query computes its cells once and reads both layers row by row, four entries at a time (a
 // cell's entries are kept in quads, a field of four entries side by side), and skips a layer
-// that holds none of the layers it asks for. Boxes that would cover too many cells, and moving
-// boxes outside the grid, sit in short lists every query includes; when too many boxes stray
-// outside, the grid is laid out again over everything.
+// that holds none of the layers it asks for. It hands what it meets straight to the caller's
+// test, with no list in between. Boxes that would cover too many cells, and moving boxes outside
+// the grid, sit in short lists the queries include; when too many boxes stray outside, the grid
+// is laid out again over everything.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -45,26 +47,13 @@ class Broadphase {
   size_t unlayered() const { return _unlayered; }
   // Once per physics step: ages moved colliders and rebuilds the settled layer when worthwhile.
   void Tick();
-  // Refiles the moving layer if it changed; queries need it up to date.
-  void Prepare() {
-    if (_movingDirty) RebuildMoving();
-  }
-
-  // An entry met by a query.
-  struct Candidate {
-    Aabb box;
-    uint32_t slot;
-  };
-  // Puts into `out` (emptied first) every entry whose box meets `q` (touching counts) and, in
-  // the second form, whose layer is one of `layers`. A slot covering several of the query's
-  // cells comes once per cell: callers stamp what they test. With `triggersOnly`, entries that
-  // are not triggers may be left out (those filed among triggers still come).
-  void Gather(const Aabb& q, std::vector<Candidate>& out, bool triggersOnly = false) const {
-    Gather(q, 0u, ~0u, triggersOnly, out);
-  }
-  void Gather(const Aabb& q, uint32_t layers, std::vector<Candidate>& out, bool triggersOnly = false) const {
-    Gather(q, layers, 0u, triggersOnly, out);
-  }
+  // Calls visit(slot, box) for every entry whose box meets `q` (touching counts) and whose
+  // layer is one of `layers` (every entry, also those without a layer bit, when `everyLayer` is
+  // not 0). A slot covering several of the query's cells comes once per cell: callers stamp what
+  // they test. With `triggersOnly`, entries that are not triggers may be left out (those filed
+  // among triggers still come). Refiles the moving layer first when the query needs it.
+  template <class Visit>
+  void Query(const Aabb& q, uint32_t layers, uint32_t everyLayer, bool triggersOnly, Visit&& visit);
 
  private:
   struct Entry {
@@ -74,8 +63,9 @@ class Broadphase {
     bool trigger;
   };
   // Four entries, a field of all four side by side, so that one instruction tests it for all
-  // of them; the x/z extent as min x, min z, -max x, -max z, so that every test is a "less or
-  // equal". A cell's entries fill whole quads; lanes left over are blank and meet nothing.
+  // of them; the extent as min x, min z, -max x, -max z, min y, -max y, so that every test is
+  // a "less or equal". A cell's entries fill whole quads; lanes left over are blank and meet
+  // nothing.
   struct alignas(64) Quad {
     float minX[4];
     float minZ[4];
@@ -83,23 +73,27 @@ class Broadphase {
     float negMaxZ[4];
     uint32_t layers[4];  // 1 << layer, 0 for a layer outside 0..31
     float minY[4];
-    float maxY[4];
+    float negMaxY[4];
     uint32_t slot[4];
+
+    Aabb Box(uint32_t k) const { return {{minX[k], minY[k], minZ[k]}, {-negMaxX[k], -negMaxY[k], -negMaxZ[k]}}; }
 
     void Set(uint32_t lane, const Aabb& box, uint32_t slotIndex, uint32_t layerBits);
     void Blank(uint32_t lane);
   };
   // A query set up for testing the four entries of a quad at once: an entry is met when its
-  // box meets the query in x and z and (its layer bits & layers) | everyLayer is not 0.
+  // box meets the query and (its layer bits & layers) | everyLayer is not 0.
   struct Probe {
 #if defined(__SSE2__)
-    __m128 maxX, maxZ, negMinX, negMinZ;
+    __m128 maxX, maxZ, negMinX, negMinZ, maxY, negMinY;
     __m128i layers, everyLayer;
     Probe(const Aabb& q, uint32_t layerBits, uint32_t every)
         : maxX(_mm_set1_ps(q.max.x)),
           maxZ(_mm_set1_ps(q.max.z)),
           negMinX(_mm_set1_ps(-q.min.x)),
           negMinZ(_mm_set1_ps(-q.min.z)),
+          maxY(_mm_set1_ps(q.max.y)),
+          negMinY(_mm_set1_ps(-q.min.y)),
           layers(_mm_set1_epi32(static_cast<int32_t>(layerBits))),
           everyLayer(_mm_set1_epi32(static_cast<int32_t>(every))) {}
     // Bit k set when lane k is met. The tests are paired off rather than chained: the answer
@@ -109,21 +103,31 @@ class Broadphase {
           _mm_and_ps(_mm_cmple_ps(_mm_load_ps(e.minX), maxX), _mm_cmple_ps(_mm_load_ps(e.negMaxX), negMinX));
       const __m128 z =
           _mm_and_ps(_mm_cmple_ps(_mm_load_ps(e.minZ), maxZ), _mm_cmple_ps(_mm_load_ps(e.negMaxZ), negMinZ));
+      const __m128 y =
+          _mm_and_ps(_mm_cmple_ps(_mm_load_ps(e.minY), maxY), _mm_cmple_ps(_mm_load_ps(e.negMaxY), negMinY));
       const __m128i bits =
           _mm_or_si128(_mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(e.layers)), layers), everyLayer);
       const __m128 none = _mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128()));
-      return static_cast<uint32_t>(_mm_movemask_ps(_mm_andnot_ps(none, _mm_and_ps(x, z))));
+      return static_cast<uint32_t>(_mm_movemask_ps(_mm_andnot_ps(none, _mm_and_ps(_mm_and_ps(x, z), y))));
     }
 #else
-    float maxX, maxZ, negMinX, negMinZ;
+    float maxX, maxZ, negMinX, negMinZ, maxY, negMinY;
     uint32_t layers, everyLayer;
     Probe(const Aabb& q, uint32_t layerBits, uint32_t every)
-        : maxX(q.max.x), maxZ(q.max.z), negMinX(-q.min.x), negMinZ(-q.min.z), layers(layerBits), everyLayer(every) {}
+        : maxX(q.max.x),
+          maxZ(q.max.z),
+          negMinX(-q.min.x),
+          negMinZ(-q.min.z),
+          maxY(q.max.y),
+          negMinY(-q.min.y),
+          layers(layerBits),
+          everyLayer(every) {}
     uint32_t Test(const Quad& e) const {
       uint32_t hits = 0;
       for (uint32_t k = 0; k < 4; ++k) {
         const bool met = (e.minX[k] <= maxX) & (e.minZ[k] <= maxZ) & (e.negMaxX[k] <= negMinX) &
-                         (e.negMaxZ[k] <= negMinZ) & (((e.layers[k] & layers) | everyLayer) != 0);
+                         (e.negMaxZ[k] <= negMinZ) & (e.minY[k] <= maxY) & (e.negMaxY[k] <= negMinY) &
+                         (((e.layers[k] & layers) | everyLayer) != 0);
         hits |= static_cast<uint32_t>(met) << k;
       }
       return hits;
@@ -192,14 +196,13 @@ class Broadphase {
     uint32_t movingIndex = 0;
   };
 
-  inline void Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer, bool triggersOnly,
-                     std::vector<Candidate>& out) const;
-  inline void GatherLayer(const Layer& layer, const int32_t* cells, const Probe& probe, const Aabb& q,
-                          std::vector<Candidate>& out) const;
+  template <class Visit>
+  void QueryLayer(const Layer& layer, const int32_t* cells, const Probe& probe, Visit& visit) const;
   void Unsettle(uint32_t slot);
   void Plan(const Aabb& area, size_t count);
   void RebuildSettled();
   void RebuildMoving();
+  void SummariseMoving();
   void JoinMoving(uint32_t slot);
   void LeaveMoving(uint32_t slot);
   bool Settled(const Member& m) const;
@@ -219,15 +222,19 @@ class Broadphase {
   size_t _blanked = 0;
   int64_t _clock = 0;
   int64_t _lastSettledBuild = 0;
+  // Every layer of the moving entries, filed or not yet (or more, after some left), and
+  // whether any is a trigger: what decides if a query needs the moving layer at all.
+  uint32_t _movingLayers = 0;
+  bool _movingTriggers = false;
   bool _movingDirty = false;
   bool _relayout = false;
-  bool _loose = false;  // any large or stray entries
+  bool _loose = false;  // any large entries, or any moving ones outside the grid
   void NoteLoose() { _loose = !_settled.large.empty() || !_moving.large.empty() || !_strays.empty(); }
 };
 
-[[gnu::always_inline]] inline void Broadphase::GatherLayer(const Layer& layer, const int32_t* cells,
-                                                          const Probe& probe, const Aabb& q,
-                                                          std::vector<Candidate>& out) const {
+template <class Visit>
+[[gnu::always_inline]] inline void Broadphase::QueryLayer(const Layer& layer, const int32_t* cells,
+                                                         const Probe& probe, Visit& visit) const {
   const int32_t z0 = std::max(cells[2], layer.rowLo);
   const int32_t z1 = std::min(cells[3], layer.rowHi);
   if (z0 > z1) return;
@@ -241,60 +248,50 @@ class Broadphase {
     for (const Quad *e = quads + row[cx0], *end = quads + row[cx1]; e != end; ++e) {
       for (uint32_t hits = probe.Test(*e); hits != 0; hits &= hits - 1) {
         const uint32_t k = static_cast<uint32_t>(__builtin_ctz(hits));
-        if (e->minY[k] <= q.max.y && q.min.y <= e->maxY[k]) {
-          const Aabb box{{e->minX[k], e->minY[k], e->minZ[k]}, {-e->negMaxX[k], e->maxY[k], -e->negMaxZ[k]}};
-          out.push_back({box, e->slot[k]});
-        }
+        visit(e->slot[k], e->Box(k));
       }
     }
   }
 }
 
 // Inlined into the queries, so that the query box stays in registers on its way to the first
-// test.
-[[gnu::always_inline]] inline void Broadphase::Gather(const Aabb& q, uint32_t layers, uint32_t everyLayer,
-                                                     bool triggersOnly, std::vector<Candidate>& out) const {
-  out.clear();
+// test and the caller's test runs in the loop.
+template <class Visit>
+[[gnu::always_inline]] inline void Broadphase::Query(const Aabb& q, uint32_t layers, uint32_t everyLayer,
+                                                    bool triggersOnly, Visit&& visit) {
+  // A layer holding none of the asked-for layers is passed over: a query for the track never
+  // reads the moving bodies, nor one for bodies the track; nor does a solid body looking for
+  // triggers read the other bodies. The moving entries outside the grid go with their layer.
+  const bool moving = ((_movingLayers & layers) | everyLayer) != 0 && (_movingTriggers || !triggersOnly);
+  if (moving && _movingDirty) [[unlikely]] RebuildMoving();
   if (_loose) [[unlikely]] {
-    for (const std::vector<Filed>* list : {&_settled.large, &_moving.large, &_strays}) {
-      for (const Filed& e : *list) {
-        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) out.push_back({e.box, e.slot});
+    auto side = [&](const std::vector<Filed>& list) {
+      for (const Filed& e : list) {
+        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) visit(e.slot, e.box);
       }
+    };
+    side(_settled.large);
+    if (moving) {
+      side(_moving.large);
+      side(_strays);
     }
   }
   const Frame& g = _frame;
   if (g.width == 0) return;
-  // A layer holding none of the asked-for layers is passed over: a query for the track never
-  // reads the moving bodies, nor one for bodies the track; nor does a solid body looking for
-  // triggers read the other bodies.
   const bool settled = ((_settled.layers & layers) | everyLayer) != 0 && (_settled.triggers || !triggersOnly);
-  const bool moving = ((_moving.layers & layers) | everyLayer) != 0 && (_moving.triggers || !triggersOnly);
   if (!settled && !moving) return;
   // First and last column, first and last row. A query wholly outside the grid clamps onto
   // its edge cells; the box tests reject those.
+  // One by one rather than four to a register: each is ready a few cycles sooner, and the
+  // rest of the query waits on them.
   int32_t cells[4];
-#if defined(__SSE2__)
-  // The four at once, with the same arithmetic and clamping as Frame::Clamped (maxps with zero
-  // first also turns NaN into 0).
-  const __m128 v = _mm_set_ps(q.max.z, q.min.z, q.max.x, q.min.x);
-  const __m128 origin = _mm_set_ps(g.originZ, g.originZ, g.originX, g.originX);
-  const __m128 last = _mm_set_ps(g.lastRow, g.lastRow, g.lastColumn, g.lastColumn);
-  __m128 c = _mm_mul_ps(_mm_sub_ps(v, origin), _mm_set1_ps(g.inverse));
-  c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), last);
-  const __m128i ci = _mm_cvttps_epi32(c);
-  cells[0] = _mm_cvtsi128_si32(ci);
-  cells[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 1));
-  cells[2] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 2));
-  cells[3] = _mm_cvtsi128_si32(_mm_shuffle_epi32(ci, 3));
-#else
   cells[0] = g.Clamped(q.min.x, g.originX, g.lastColumn);
   cells[1] = g.Clamped(q.max.x, g.originX, g.lastColumn);
   cells[2] = g.Clamped(q.min.z, g.originZ, g.lastRow);
   cells[3] = g.Clamped(q.max.z, g.originZ, g.lastRow);
-#endif
   const Probe probe(q, layers, everyLayer);
-  if (settled) GatherLayer(_settled, cells, probe, q, out);
-  if (moving) GatherLayer(_moving, cells, probe, q, out);
+  if (settled) QueryLayer(_settled, cells, probe, visit);
+  if (moving) QueryLayer(_moving, cells, probe, visit);
 }
 
 }  // namespace engine::detail

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +12,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/detail/LifecycleAccess.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine::detail {
 namespace {
@@ -430,23 +434,17 @@ void PhysicsScene::FindPairs() {
     // The broadphase turns away the ignored layers, unless some collider sits on a layer
     // outside 0..31 (which pairs as its layer modulo 32).
     const bool masked = _broad.unlayered() == 0;
-    if (masked) {
-      _broad.Gather(box, ~ignoreA, _candidates, !triggerA);
-    } else {
-      _broad.Gather(box, _candidates, !triggerA);
-    }
-    for (const Broadphase::Candidate& candidate : _candidates) {
-      const uint32_t b = candidate.slot;
+    _broad.Query(box, masked ? ~ignoreA : ~0u, masked ? 0u : ~0u, !triggerA, [&](uint32_t b, const Aabb&) {
       Proxy& pb = _proxies[b];
-      if (pb.stamp == stamp) continue;
+      if (pb.stamp == stamp) return;
       pb.stamp = stamp;
-      if (!triggerA && !(pb.flags & kTrigger)) continue;
+      if (!triggerA && !(pb.flags & kTrigger)) return;
       const ProxyData& db = _data[b];
       if (pb.flags & kHasBody) {
-        if (db.body == da.body || b < a) continue;  // same body, or found from b's side
+        if (db.body == da.body || b < a) return;  // same body, or found from b's side
       }
-      if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) continue;
-      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) continue;
+      if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) return;
+      if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
       const bool aOlder = da.instanceId < db.instanceId;
       Pair pair;
       pair.a = aOlder ? a : b;
@@ -456,7 +454,7 @@ void PhysicsScene::FindPairs() {
       pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(_data[pair.a].instanceId)) << 32) |
                  static_cast<uint32_t>(_data[pair.b].instanceId);
       _found.push_back(pair);
-    }
+    });
   }
   std::sort(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
@@ -490,7 +488,14 @@ void PhysicsScene::Receivers::Refresh(const GameObject& object) {
   behaviours.clear();
   behaviours.reserve(object.components().size());
   for (const auto& c : object.components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    // The colliders and bodies themselves (final classes) have nothing to do with a trigger
+    // message: left out, a tray that only carries them costs its events no calls at all.
+    if (b == nullptr || typeid(*b) == typeid(BoxCollider) || typeid(*b) == typeid(SphereCollider) ||
+        typeid(*b) == typeid(CapsuleCollider) || typeid(*b) == typeid(Rigidbody)) {
+      continue;
+    }
+    behaviours.emplace_back(*b);
   }
 }
 
@@ -559,7 +564,6 @@ void PhysicsScene::Step(float dt) {
   SyncProxies();
   ResolveGround(dt);
   _broad.Tick();
-  _broad.Prepare();
   FindPairs();
   DiffPairs();
   Deliver();
@@ -593,43 +597,51 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
 }
 
 // The box swept by the cast from s0 to s1 along its path.
-[[gnu::always_inline]] inline Aabb PhysicsScene::Swept(const CastQuery& q, float s0, float s1) {
-  const Vector3 p0 = q.origin + q.dir * s0;
-  const Vector3 p1 = q.origin + q.dir * s1;
-  const float r = q.radius;
+[[gnu::always_inline]] inline Aabb PhysicsScene::Swept(Vector3 origin, Vector3 dir, float r, float s0, float s1) {
+  const Vector3 p0 = origin + dir * s0;
+  const Vector3 p1 = origin + dir * s1;
   return {Vector3(std::min(p0.x, p1.x) - r, std::min(p0.y, p1.y) - r, std::min(p0.z, p1.z) - r),
           Vector3(std::max(p0.x, p1.x) + r, std::max(p0.y, p1.y) + r, std::max(p0.z, p1.z) + r)};
 }
 
-// Inlined into Cast, so that the common single piece runs with the query in registers.
-[[gnu::always_inline]] inline bool PhysicsScene::Search(CastState& s) {
+// One piece of the path, the box it sweeps given: the broadphase has tested the boxes and the
+// layers.
+[[gnu::always_inline]] inline void PhysicsScene::SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept) {
+  const CastQuery& q = *s.query;
+  const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
+  _broad.Query(swept, q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
+    // Outside this piece of the path a proxy may still be met by a later piece: it is only
+    // met once it meets this one, and stamped once it is tested for real.
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    if (p.flags & rejected) return;
+    Consider(s, slot, box);
+  });
+}
+
+// The whole path: one piece, or a long path piece by piece until the nearest hit so far lies
+// before the next piece. Out of line, so that the common single piece stays small.
+[[gnu::noinline]] void PhysicsScene::SearchPieces(CastState& s) {
   const CastQuery& q = *s.query;
   const uint32_t stamp = NextStamp();
-  const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
-  // The broadphase has tested the boxes and the layers.
-  auto piece = [&](float s0, float s1) {
-    _broad.Gather(Swept(q, s0, s1), q.mask.value, _candidates);
-    for (const Broadphase::Candidate& c : _candidates) {
-      // Outside this piece of the path a proxy may still be met by a later piece: it is only
-      // gathered once it meets this one, and stamped once it is tested for real.
-      Proxy& p = _proxies[c.slot];
-      if (p.stamp == stamp) continue;
-      p.stamp = stamp;
-      if (p.flags & rejected) continue;
-      Consider(s, c.slot, c.box);
-    }
-  };
-  if (q.segments == 1) [[likely]] {
-    piece(q.tStart, q.tEnd);
-  } else {
-    const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
-    for (int k = 0; k < q.segments; ++k) {
-      const float s0 = q.tStart + step * static_cast<float>(k);
-      if (s.found && s.best < s0) break;
-      piece(s0, k + 1 == q.segments ? q.tEnd : s0 + step);
-    }
+  const float step = (q.tEnd - q.tStart) / static_cast<float>(q.segments);
+  for (int k = 0; k < q.segments; ++k) {
+    const float s0 = q.tStart + step * static_cast<float>(k);
+    if (s.found && s.best < s0) break;
+    SearchPiece(s, stamp, Swept(q.origin, q.dir, q.radius, s0, k + 1 == q.segments ? q.tEnd : s0 + step));
   }
-  return s.found;
+}
+
+// The nearest collider was being destroyed: the search is repeated without such colliders.
+[[gnu::noinline]] std::optional<RaycastHit> PhysicsScene::SearchPastDestroyed(const CastQuery& q) {
+  CastState s;
+  s.query = &q;
+  s.best = q.tEnd;
+  s.skipDestroyed = true;
+  SearchPieces(s);
+  if (!s.found) return std::nullopt;
+  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
@@ -640,40 +652,40 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   q.origin = origin;
   // Most directions are the unit axes: they skip the square root and the division, which would
   // give them back unchanged.
-  q.dir = length2 == 1.0f ? direction : direction * (1.0f / std::sqrt(length2));
+  const Vector3 dir = length2 == 1.0f ? direction : direction * (1.0f / std::sqrt(length2));
+  q.dir = dir;
   q.radius = radius;
   q.mask = mask;
   q.includeTriggers = triggers == QueryTriggerInteraction::Collide ||
                       (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   q.tEnd = maxDistance;
   const float cell = _broad.cellSize();
-  const float flat2 = q.dir.x * q.dir.x + q.dir.z * q.dir.z;  // squared length across the ground per unit
+  const float flat2 = dir.x * dir.x + dir.z * dir.z;  // squared length across the ground per unit
   // The path is cut into pieces only so that a long ray can stop at its first hit; a piece
   // spans several cells, as reading cells is cheap next to starting a query.
   const float piece = cell * 4.0f;
-  if (!(flat2 * maxDistance * maxDistance < piece * piece)) [[unlikely]] {
+  CastState s;
+  s.query = &q;
+  if (flat2 * maxDistance * maxDistance < piece * piece) [[likely]] {
+    // The common short cast: its box comes straight from the arguments, which are still in
+    // registers, rather than back from the query in memory; the cells wait on it.
+    s.best = maxDistance;
+    SearchPiece(s, NextStamp(), Swept(origin, dir, radius, 0.0f, maxDistance));
+  } else {
     const float flatPerUnit = std::sqrt(flat2);
     // A long path is cut to the part inside the occupied region, the only part that can touch.
-    if (!RayAabb(_occupied, origin, RayInverse(q.dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
+    if (!RayAabb(_occupied, origin, RayInverse(dir), radius, maxDistance, q.tStart, &q.tEnd) || q.tEnd < q.tStart) {
       return std::nullopt;
     }
     const float flat = flatPerUnit * (q.tEnd - q.tStart);
     q.segments = flat < piece ? 1 : static_cast<int>(std::min(flat / piece, 65535.0f)) + 1;
+    s.best = q.tEnd;
+    SearchPieces(s);
   }
-  _broad.Prepare();
-  CastState s;
-  s.query = &q;
-  s.best = q.tEnd;
-  if (!Search(s)) return std::nullopt;
+  if (!s.found) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
-  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] {
-    s = CastState{};
-    s.query = &q;
-    s.best = q.tEnd;
-    s.skipDestroyed = true;
-    if (!Search(s)) return std::nullopt;
-  }
+  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);
   return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
@@ -684,16 +696,14 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
   const bool includeTriggers = triggers == QueryTriggerInteraction::Collide ||
                                (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   const Aabb box = ComputeAabb(query);
-  _broad.Prepare();
   const uint32_t stamp = NextStamp();
-  _broad.Gather(box, mask.value, _candidates);
-  for (const Broadphase::Candidate& c : _candidates) {
-    Proxy& p = _proxies[c.slot];
-    if (p.stamp == stamp) continue;
+  _broad.Query(box, mask.value, 0u, false, [&](uint32_t slot, const Aabb&) {
+    Proxy& p = _proxies[slot];
+    if (p.stamp == stamp) return;
     p.stamp = stamp;
-    if ((!includeTriggers && (p.flags & kTrigger)) || _data[c.slot].collider->IsDestroyPending()) continue;
-    if (detail::Overlap(query, _data[c.slot].shape)) out.push_back(_data[c.slot].collider);
-  }
+    if ((!includeTriggers && (p.flags & kTrigger)) || _data[slot].collider->IsDestroyPending()) return;
+    if (detail::Overlap(query, _data[slot].shape)) out.push_back(_data[slot].collider);
+  });
   std::sort(out.begin(), out.end(),
             [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
 }

@@ -153,8 +153,10 @@ class PhysicsScene {
               uint32_t otherSerial);
   static void OnLayerChanged(GameObject& object);
   void RefileLayer(GameObject& object);
-  static Aabb Swept(const CastQuery& q, float s0, float s1);
-  bool Search(CastState& s);
+  static Aabb Swept(Vector3 origin, Vector3 dir, float r, float s0, float s1);
+  void SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept);
+  void SearchPieces(CastState& s);
+  std::optional<RaycastHit> SearchPastDestroyed(const CastQuery& q);
   void Consider(CastState& s, uint32_t slot, const Aabb& box);
 
   PhysicsSettings _settings;
@@ -172,7 +174,6 @@ class PhysicsScene {
   std::vector<Pair> _found;  // scratch for the step
   std::vector<Event> _events;
   std::vector<Collider*> _colliderScratch;
-  std::vector<Broadphase::Candidate> _candidates;  // scratch for broadphase queries
   Aabb _occupied{{0, 0, 0}, {0, 0, 0}};
   bool _hasOccupied = false;
   uint32_t _stamp = 0;

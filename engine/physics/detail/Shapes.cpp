@@ -62,30 +62,31 @@ void CapsuleEnds(const WorldShape& s, Vector3& a, Vector3& b) {
   b = s.center + s.axis[0] * s.halfSegment;
 }
 
-// Box-local coordinates of a world point.
-Vector3 ToLocal(const WorldShape& box, Vector3 p) {
+// Box-local coordinates of a world point. These small helpers are inlined into the casts, which
+// run them for nearly every candidate.
+[[gnu::always_inline]] inline Vector3 ToLocal(const WorldShape& box, Vector3 p) {
   const Vector3 d = p - box.center;
   if (box.aligned) return d;
   return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
 }
-Vector3 ToLocalDir(const WorldShape& box, Vector3 d) {
+[[gnu::always_inline]] inline Vector3 ToLocalDir(const WorldShape& box, Vector3 d) {
   if (box.aligned) return d;
   return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
 }
-Vector3 ToWorld(const WorldShape& box, Vector3 p) {
+[[gnu::always_inline]] inline Vector3 ToWorld(const WorldShape& box, Vector3 p) {
   if (box.aligned) return box.center + p;
   return box.center + box.axis[0] * p.x + box.axis[1] * p.y + box.axis[2] * p.z;
 }
-Vector3 ToWorldDir(const WorldShape& box, Vector3 d) {
+[[gnu::always_inline]] inline Vector3 ToWorldDir(const WorldShape& box, Vector3 d) {
   if (box.aligned) return d;
   return box.axis[0] * d.x + box.axis[1] * d.y + box.axis[2] * d.z;
 }
 
-Vector3 ClampToBox(Vector3 p, Vector3 h) {
+[[gnu::always_inline]] inline Vector3 ClampToBox(Vector3 p, Vector3 h) {
   return {std::clamp(p.x, -h.x, h.x), std::clamp(p.y, -h.y, h.y), std::clamp(p.z, -h.z, h.z)};
 }
 
-float SqrDistToBox(Vector3 p, Vector3 h) { return (p - ClampToBox(p, h)).sqrMagnitude(); }
+[[gnu::always_inline]] inline float SqrDistToBox(Vector3 p, Vector3 h) { return (p - ClampToBox(p, h)).sqrMagnitude(); }
 
 // Clips the segment p0 + (p1 - p0) t, t in [0, 1], against the box; true if any part is inside.
 bool SegmentHitsBox(Vector3 p0, Vector3 p1, Vector3 h) {
