@@ -593,6 +593,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   s.found = true;
   s.best = hit.distance;
   s.slot = slot;
+  s.collider = _data[slot].collider;
   s.hit = hit;
 }
 
@@ -641,7 +642,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   s.skipDestroyed = true;
   SearchPieces(s);
   if (!s.found) return std::nullopt;
-  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
+  return RaycastHit{s.collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
@@ -685,8 +686,8 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   if (!s.found) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
-  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);
-  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
+  if (s.collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);
+  return RaycastHit{s.collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTriggerInteraction triggers,

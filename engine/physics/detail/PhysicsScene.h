@@ -127,6 +127,7 @@ class PhysicsScene {
     bool found = false;
     bool haveRay = false;
     uint32_t slot = 0;
+    Collider* collider = nullptr;  // the slot's
     CastHit hit;
     RayInverse ray;
   };
