@@ -428,7 +428,8 @@ void PhysicsScene::FindPairs() {
     if (da.collider->IsDestroyPending()) continue;
     const uint32_t stamp = NextStamp();
     _proxies[a].stamp = stamp;
-    const Aabb box = _proxies[a].aabb;
+    // Read in place rather than copied: a copy goes through memory, and the cells wait on it.
+    const Aabb& box = _proxies[a].aabb;
     const bool triggerA = (_proxies[a].flags & kTrigger) != 0;
     const uint32_t ignoreA = _ignoreLayers[da.object->layer() & 31];
     // The broadphase turns away the ignored layers, unless some collider sits on a layer
@@ -446,13 +447,15 @@ void PhysicsScene::FindPairs() {
       if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) return;
       if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
       const bool aOlder = da.instanceId < db.instanceId;
+      const ProxyData& older = aOlder ? da : db;
+      const ProxyData& newer = aOlder ? db : da;
       Pair pair;
       pair.a = aOlder ? a : b;
       pair.b = aOlder ? b : a;
-      pair.serialA = _data[pair.a].serial;
-      pair.serialB = _data[pair.b].serial;
-      pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(_data[pair.a].instanceId)) << 32) |
-                 static_cast<uint32_t>(_data[pair.b].instanceId);
+      pair.serialA = older.serial;
+      pair.serialB = newer.serial;
+      pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(older.instanceId)) << 32) |
+                 static_cast<uint32_t>(newer.instanceId);
       _found.push_back(pair);
     });
   }
