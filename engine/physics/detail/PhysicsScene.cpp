@@ -435,7 +435,7 @@ void PhysicsScene::FindPairs() {
     // The broadphase turns away the ignored layers, unless some collider sits on a layer
     // outside 0..31 (which pairs as its layer modulo 32).
     const bool masked = _broad.unlayered() == 0;
-    _broad.Query(box, masked ? ~ignoreA : ~0u, masked ? 0u : ~0u, !triggerA, [&](uint32_t b, const Aabb&) {
+    _broad.Query(box, masked ? ~ignoreA : ~0u, masked ? 0u : ~0u, !triggerA, [&](uint32_t b) {
       Proxy& pb = _proxies[b];
       if (pb.stamp == stamp) return;
       pb.stamp = stamp;
@@ -577,8 +577,10 @@ void PhysicsScene::Step(float dt) {
 
 // The exact tests, out of line: the cheap rejections stay inlined in the broadphase's loop,
 // which then need not save registers for every candidate.
-__attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slot, const Aabb& box) {
+__attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slot) {
   const CastQuery& q = *s.query;
+  // The box the broadphase filed, read where it already sits (the broadphase's copy is the same).
+  const Aabb& box = _proxies[slot].aabb;
   // Most queries meet no candidate at all: the divisions wait for the first one.
   if (!s.haveRay) {
     s.ray = RayInverse(q.dir);
@@ -613,14 +615,14 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
 [[gnu::always_inline]] inline void PhysicsScene::SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept) {
   const CastQuery& q = *s.query;
   const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
-  _broad.Query(swept, q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
+  _broad.Query(swept, q.mask.value, 0u, false, [&](uint32_t slot) {
     // Outside this piece of the path a proxy may still be met by a later piece: it is only
     // met once it meets this one, and stamped once it is tested for real.
     Proxy& p = _proxies[slot];
     if (p.stamp == stamp) return;
     p.stamp = stamp;
     if (p.flags & rejected) return;
-    Consider(s, slot, box);
+    Consider(s, slot);
   });
 }
 
@@ -701,7 +703,7 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
                                (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   const Aabb box = ComputeAabb(query);
   const uint32_t stamp = NextStamp();
-  _broad.Query(box, mask.value, 0u, false, [&](uint32_t slot, const Aabb&) {
+  _broad.Query(box, mask.value, 0u, false, [&](uint32_t slot) {
     Proxy& p = _proxies[slot];
     if (p.stamp == stamp) return;
     p.stamp = stamp;
