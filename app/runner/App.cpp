@@ -569,6 +569,13 @@ void App::ApplyPlayLevel() {
   levels->randomLevelList.clear();
   levels->playSpecificLevel = true;
   levels->SetLevelToPlay(0);
+  if (_options.playedRandom) {
+    // The pool's trays and enemies scale their values by the pool levels played before.
+    levels->SetIsRandom(true);
+    if (auto* game = KelvorCore::Scripts::Singleton::Get<Game::Scripts::Managers::GameManager>()) {
+      game->GetActiveSaveData().playedRandomLevelCount = *_options.playedRandom;
+    }
+  }
   // The save's level was loaded with the scene; nothing has been touched in it yet.
   levels->LoadLevel(0);
   s.playLevel.clear();

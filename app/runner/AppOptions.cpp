@@ -48,18 +48,28 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--ads", o.ads, "Force the simulated ad network: always-fill, no-fill, skip or fail")
       ->check(CLI::IsMember({"always-fill", "no-fill", "skip", "fail"}));
   cli.add_option("--play-level", o.playLevel, "Play only this level file (a path inside content/), again after each result");
+  int playedRandom = 0;
+  auto* playedRandomOption =
+      cli.add_option("--played-random", playedRandom,
+                     "With --play-level or --simulate: play the level as the random pool does after this many "
+                     "pool levels")
+          ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   cli.add_option("--simulate", o.simulate, "Play a level many times with the bot, without rendering, and print a table");
   cli.add_option("--runs", o.runs, "With --simulate: how many runs")->check(CLI::Range(1, 10000000));
   cli.add_option("--jobs", o.jobs, "With --simulate: worker processes (default: every core)")->check(CLI::Range(1, 1024));
   cli.add_flag("--json", o.json, "With --simulate: print the summary as JSON");
   try {
     cli.parse(argc, argv);
+    if (*playedRandomOption && o.playLevel.empty() && o.simulate.empty()) {
+      throw CLI::ValidationError("--played-random", "needs --play-level or --simulate");
+    }
   } catch (const CLI::ParseError& e) {
     exitCode = cli.exit(e);
     return std::nullopt;
   }
   if (*seedOption) o.seed = seed;
   if (*framesOption) o.frames = frames;
+  if (*playedRandomOption) o.playedRandom = playedRandom;
   if (o.headless && o.replay.empty()) o.autoplay = true;
   return o;
 }

@@ -26,6 +26,8 @@ struct AppOptions {
   std::string debugResult;      // "win" or "fail": how the bot ends each level it started
   float skill = 1.0f;           // the bot: 0 random lane changes ... 1 the best lane
   std::string playLevel;        // play only this level file, over and over (content-relative)
+  // With playLevel: play it as the random pool does after this many pool levels (its value curves).
+  std::optional<int> playedRandom;
   // --simulate LEVEL: many headless bot runs of one level, summarised in a table.
   std::string simulate;
   int runs = 100;

@@ -248,10 +248,8 @@ void AutoplayBot::Observe() {
   _current.runScore = player->CurrentScoreValue();
   if (const auto* level = Singleton::Get<Game::Scripts::InGame::Level>()) _current.levelScore = level->Score();
   const CollectableStack* main = player->MainCollectable.get();
-  // The line tells the runner when the main tray crosses it, but not after a revive: the line's
-  // place counts as well.
-  if (!_current.valueAtFinishLine && main != nullptr &&
-      (player->FinishLine.get() != nullptr || main->transform().position().z >= _track.FinishZ())) {
+  // The line tells the runner when the main tray crosses it.
+  if (!_current.valueAtFinishLine && main != nullptr && player->FinishLine.get() != nullptr) {
     _current.valueAtFinishLine = main->TotalValue;
   }
   if (main == nullptr || !DebugLevelResult::CanFinish()) return;

@@ -430,12 +430,4 @@ LaneScorer::Hazard LaneScorer::HazardAt(const engine::Bounds& tray) const {
   return near;
 }
 
-float LaneScorer::FinishZ() const {
-  float z = std::numeric_limits<float>::max();
-  for (const Piece& piece : _pieces) {
-    if (piece.kind == Kind::Finish) z = std::min(z, piece.bounds.min().z);
-  }
-  return z;
-}
-
 }  // namespace kelvor::app

@@ -24,8 +24,6 @@ class LaneScorer {
   // The best lane for the runner now: the highest score (moving costs a little, so equal lanes
   // keep the runner where it is).
   float BestLane() const;
-  // Where the finish line starts (the largest float when the level has none).
-  float FinishZ() const;
   // The hazard touching the main tray (its bounds), if any.
   Hazard HazardAt(const engine::Bounds& tray) const;
 

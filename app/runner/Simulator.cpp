@@ -304,6 +304,7 @@ int Simulate(const AppOptions& options) {
     root.Add("runs", options.runs);
     root.Add("played", played);
     root.Add("skill", options.skill);
+    if (options.playedRandom) root.Add("playedRandom", *options.playedRandom);
     root.Add("wins", wins);
     root.Add("winsAfterRevive", revivedWins);
     root.Add("winRate", played > 0 ? static_cast<double>(wins) / played : 0.0);
@@ -314,7 +315,9 @@ int Simulate(const AppOptions& options) {
     root.Add("failedRuns", broken);
     std::printf("%s\n", engine::WriteJson(root).c_str());
   } else {
-    std::printf("%s: %d runs at skill %.2f\n", level.c_str(), played, static_cast<double>(options.skill));
+    std::printf("%s: %d runs at skill %.2f", level.c_str(), played, static_cast<double>(options.skill));
+    if (options.playedRandom) std::printf(", as the pool plays it after %d pool levels", *options.playedRandom);
+    std::printf("\n");
     std::printf("  win rate  %5.1f %%  (%d of %d, %d after a revive)\n", played > 0 ? 100.0 * wins / played : 0.0, wins,
                 played, revivedWins);
     std::printf("  lost by  ");

@@ -15,6 +15,7 @@
 #include "engine/data/Json.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "game/frame/GameManager.h"
@@ -23,7 +24,9 @@
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
 #include "game/hazards/FinishLine.h"
+#include "game/hazards/HazardContact.h"
 #include "game/hazards/IRank.h"
+#include "game/hazards/WallBase.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/monetization/GenericEventKeys.h"
 #include "game/monetization/PublisherEvents.h"
@@ -307,7 +310,10 @@ void Player::Revive() {
   }
   StunPlayer(15.0f);
   SpawnPlayer(LastScore, true);
-  if (CollectableStack* main = MainCollectable.get()) main->SetCollider(false);
+  if (CollectableStack* main = MainCollectable.get()) {
+    main->SetCollider(false);
+    StartCoroutine(MeetTheFinishWhileUntouchable(engine::Ref<CollectableStack>(*main)));
+  }
   Invoke(&Player::DelayedCollider, 1.0f);
   GenericSystems::MonetizationSystems::PublisherEvents::KelvorEvent(
       GenericSystems::MonetizationSystems::GenericEventKeys::Revive, std::nullopt, false);
@@ -325,6 +331,32 @@ void Player::Revive() {
 
 void Player::DelayedCollider() {
   if (CollectableStack* main = MainCollectable.get()) main->SetCollider(true);
+}
+
+// The revived tray's trigger is off so that the hazard it died on cannot strike it again. The
+// finish line and the value walls are the goal, not hazards: a revive within a second's run of
+// the line would carry the tray over it unseen, and the rush would start late, from the bonus
+// routine. So they meet the tray by its shape meanwhile, in the step its trigger would have.
+engine::Routine Player::MeetTheFinishWhileUntouchable(engine::Ref<CollectableStack> tray) {
+  while (true) {
+    co_await engine::WaitForFixedUpdate();
+    CollectableStack* main = tray.get();
+    if (main == nullptr || main != MainCollectable.get() || !main->IsCollected) co_return;
+    const engine::Collider* trigger = main->TriggerCollider();
+    if (trigger == nullptr || trigger->enabled()) co_return;
+    const engine::Bounds box = trigger->bounds();
+    engine::Physics::OverlapBoxNonAlloc(box.center, box.extents, _untouchableContacts, engine::Quaternion::identity(),
+                                        engine::LayerMask::Everything(), engine::QueryTriggerInteraction::Collide);
+    // Destruction waits for the frame's end, so the contacts outlive the reactions they cause.
+    for (engine::Collider* contact : _untouchableContacts) {
+      if (MainCollectable.get() != main || !main->IsCollected) break;
+      if (auto* line = FindOnContact<Finish::FinishLine>(*contact); line != nullptr && FinishLine.get() != line) {
+        line->OnTrayCross(*main);
+      } else if (auto* wall = FindOnContact<WallBase>(*contact)) {
+        wall->OnCollectableHit(*main);
+      }
+    }
+  }
 }
 
 // ---- the tray column ----

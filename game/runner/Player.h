@@ -220,6 +220,8 @@ class Player : public engine::Behaviour {
 
  private:
   engine::Routine ApplyValueAfterFrames(engine::Ref<CollectableStack> tray, int32_t value);
+  // While a revived main tray's trigger is off: the finish line and the value walls still meet it.
+  engine::Routine MeetTheFinishWhileUntouchable(engine::Ref<CollectableStack> tray);
   void MergeIntoMain(CollectableStack& target, bool isAdd, bool isEnemy);
   // One line in the log per finished run, for designers balancing a level.
   void LogRunEnd(const char* result) const;
@@ -236,6 +238,7 @@ class Player : public engine::Behaviour {
   int32_t _bonusStartMoney = 0;
   size_t _longestColumn = 0;
   engine::Ref<engine::Behaviour> _currentRank;
+  std::vector<engine::Collider*> _untouchableContacts;  // the query's buffer, reused every step
 };
 
 }  // namespace Game::Scripts::InGame

@@ -270,6 +270,30 @@ TEST_F(AutoplayAndReplay, TheBestBotPlaysOperatorsMachinesDoorsAndEnemiesForTheH
       << random.output;
 }
 
+// A designer balances the pool's later levels by playing a level as the pool does after so many
+// pool levels: its trays and enemies carry bigger numbers, and the table says which count it is.
+TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelAsThePoolDoesAfterSoManyPoolLevels) {
+  const fs::path content = ContentWithTestLevels();
+  const std::string simulate = "--simulate levels/test/ChoicesLevel.json --runs 3 --jobs 3 --skill 1 --json";
+  const GameRun first = RunGame(simulate + " --played-random 0", content);
+  const GameRun later = RunGame(simulate + " --played-random 20", content);
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(later.status, 0) << later.output;
+  EXPECT_NE(later.output.find(R"("playedRandom": 20)"), std::string::npos) << later.output;
+  EXPECT_EQ(JsonNumber(later.output, "wins"), 3) << later.output;
+  EXPECT_GT(JsonNumber(later.output, "finishValue", "median"), 1.2 * JsonNumber(first.output, "finishValue", "median"))
+      << first.output << later.output;
+  const GameRun table =
+      RunGame("--simulate levels/test/ChoicesLevel.json --runs 1 --jobs 1 --played-random 20", content);
+  EXPECT_NE(table.output.find("1 runs at skill 1.00, as the pool plays it after 20 pool levels"), std::string::npos)
+      << table.output;
+
+  const GameRun alone = RunGame("--played-random 5 --data-dir " + (data / "alone").string());
+  EXPECT_NE(alone.status, 0) << alone.output;
+  EXPECT_NE(alone.output.find("--played-random: needs --play-level or --simulate"), std::string::npos) << alone.output;
+  EXPECT_FALSE(fs::exists(data / "alone" / "SaveFile.kelvor"));
+}
+
 TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
   const fs::path content = ContentWithTestLevels();
   // Each level has one hazard across the whole track, twice for the enemies (a revive would
@@ -291,6 +315,22 @@ TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
   // The table says the same.
   const GameRun table = RunGame("--simulate levels/test/HoleAcross.json --runs 2 --jobs 2 --skill 1", content);
   EXPECT_NE(table.output.find("lost by   enemy 0 hole 2 obstacle 0\n"), std::string::npos) << table.output;
+}
+
+// A revive just before the finish: the enemies across the track strike the main tray six units
+// before the line, the bot revives, and the revived tray crosses the line while its trigger is
+// still off for the second that keeps the enemies from striking it again. The line starts the
+// rush there, as it tells the runner, so every run wins after its revive with the value the
+// line saw.
+TEST_F(AutoplayAndReplay, ARunRevivedJustBeforeTheFinishLineCrossesItAndWins) {
+  const fs::path content = ContentWithTestLevels();
+  const GameRun run =
+      RunGame("--simulate levels/test/ReviveBeforeFinish.json --runs 2 --jobs 2 --skill 1 --json", content);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "wins"), 2) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "winsAfterRevive"), 2) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "finishValue", "count"), 2) << run.output;
+  EXPECT_EQ(JsonNumber(run.output, "finishValue", "min"), 10) << run.output;
 }
 
 // The golden run: a replay recorded on the golden level (operators, a door, the dough machine

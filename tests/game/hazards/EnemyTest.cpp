@@ -152,4 +152,56 @@ TEST_F(EnemyTest, ABossIsBuiltWithTheLevelsHealthAndDiesOnTheFirstHit) {
   EXPECT_FALSE(boss.gameObject().activeSelf());
 }
 
+// Once the hand-made levels are done the game plays its pool for good, and the pool grows
+// harder with the pool levels played: the shipped trays' numbers grow gently, the enemies' and
+// the negative trays' faster, over the first twenty, then hold. The main tray starts where the
+// level and the start upgrade put it; outside the pool nothing is scaled.
+TEST_F(EnemyTest, ThePoolsNumbersGrowOverItsFirstTwentyLevelsEnemiesFasterThanTraysThenHold) {
+  auto* levels = context.levelManager();
+  struct Values {
+    int tray, negative, enemy, main;
+  };
+  const auto valuesAt = [&](bool pool, int played) {
+    levels->SetIsRandom(pool);
+    context.gameManager()->GetActiveSaveData().playedRandomLevelCount = played;
+    levels->randomLevelList.clear();  // the runner's own level, not a pool level
+    levels->LoadLevel(0);
+    context.Step(2);
+    Values v{};
+    v.tray = PlaceTray(100, {0, 0, 150}).TotalValue;
+    v.negative = PlaceTray(-100, {0, 0, 170}).TotalValue;
+    auto& enemy = PlaceWith<EnemyCollectable>("prefabs/hazards/Enemy.json", {0, 0, 190});
+    enemy.value = 100;
+    context.Step(3);  // an enemy sets its value two frames after it starts
+    v.enemy = enemy.value;
+    v.main = Main()->TotalValue;
+    return v;
+  };
+  const Values first = valuesAt(true, 0);
+  EXPECT_EQ(first.tray, 100);
+  EXPECT_EQ(first.negative, -100);
+  EXPECT_EQ(first.enemy, 100);
+  int tray = first.tray, negative = first.negative, enemy = first.enemy;
+  for (int played : {5, 10, 15, 20}) {
+    SCOPED_TRACE(played);
+    const Values v = valuesAt(true, played);
+    EXPECT_GT(v.tray, tray);
+    EXPECT_LT(v.negative, negative);
+    EXPECT_GT(v.enemy, enemy);
+    EXPECT_GT(v.enemy - enemy, v.tray - tray) << "the enemies outgrow the trays";
+    EXPECT_EQ(v.main, 7) << "the level's start value";
+    tray = v.tray, negative = v.negative, enemy = v.enemy;
+  }
+  EXPECT_LE(tray, 150) << "gently";
+  EXPECT_LE(enemy, 200);
+  const Values held = valuesAt(true, 60);
+  EXPECT_EQ(held.tray, tray);
+  EXPECT_EQ(held.negative, negative);
+  EXPECT_EQ(held.enemy, enemy);
+  const Values handMade = valuesAt(false, 60);
+  EXPECT_EQ(handMade.tray, 100);
+  EXPECT_EQ(handMade.negative, -100);
+  EXPECT_EQ(handMade.enemy, 100);
+}
+
 }  // namespace

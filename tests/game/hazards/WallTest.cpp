@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/frame/UIManager.h"
+#include "game/services/CameraManager.h"
+#include "game/hazards/EnemyCollectable.h"
 #include "game/hazards/FinishLine.h"
 #include "game/hazards/WallBase.h"
 #include "HazardTestKit.h"
@@ -13,7 +15,25 @@ namespace {
 
 using Game::Scripts::InGame::WallBase;
 using Game::Scripts::InGame::Finish::FinishLine;
+using Game::Scripts::InGame::EnemyCollectable;
+using KelvorCore::Scripts::CameraStateHelper;
 using WallTest = kvtest::HazardTest;
+
+// A main tray struck down by an enemy just before the finish and revived: its trigger stays off
+// for a second, the runner runs on through the enemy, and the finish pieces ahead are reached
+// within that second.
+class ReviveBeforeTheFinishTest : public kvtest::HazardTest {
+ protected:
+  void LoseToAnEnemyAndRevive() {
+    PlaceWith<EnemyCollectable>("prefabs/hazards/Enemy.json", {0, 0, 12}).value = 50;
+    StartRun();
+    ASSERT_TRUE(StepUntil([&] { return Shown("Game/UI/GameOverPanel"); }, 6.0f));
+    player()->Revive();
+    ASSERT_NE(Main(), nullptr);
+    ASSERT_FALSE(Main()->TriggerCollider()->enabled());
+  }
+  bool TriggerOff() const { return !Main()->TriggerCollider()->enabled(); }
+};
 
 TEST_F(WallTest, ABeatenWallOpensItsPinPaysFourCoinsOfTwoAndAddsEightToTheLevelScore) {
   SetIncome(1.0f);
@@ -91,6 +111,35 @@ TEST_F(WallTest, CarriedTraysCrossingTheFinishLineAreCashedAndTheMainTrayStartsT
   EXPECT_FLOAT_EQ(mover().forwardSpeed, player()->bonusSpeed);
   EXPECT_TRUE(player()->SwerveInputController()->DisableInput());
   ASSERT_TRUE(StepUntil([&] { return Money() == money + 34; }, 4.0f)) << "24 + 10 reached the counter: " << Money();
+}
+
+TEST_F(ReviveBeforeTheFinishTest, TheLineStartsTheRushWhereTheRevivedTrayCrossesIt) {
+  PlaceWith<FinishLine>("prefabs/finish/FinishLine.json", {0, 0, 18});
+  LoseToAnEnemyAndRevive();
+  ASSERT_TRUE(StepUntil([&] { return player()->IsBonusStarted; }, 2.0f));
+  EXPECT_TRUE(TriggerOff()) << "met within the second the trigger is off";
+  EXPECT_NE(player()->FinishLine.get(), nullptr);
+  EXPECT_NEAR(Main()->transform().position().z, 18.0f, 1.5f) << "at the line, not a second later";
+  EXPECT_FLOAT_EQ(mover().forwardSpeed, player()->bonusSpeed);
+  EXPECT_TRUE(player()->SwerveInputController()->DisableInput());
+  EXPECT_EQ(context.gameManager()->GetCameraManager()->CurrentCameraState(), CameraStateHelper::Finish);
+  context.StepSeconds(1.0f);
+  EXPECT_FALSE(TriggerOff());
+  EXPECT_TRUE(Main()->IsCollected) << "the enemy behind did not strike the tray again";
+}
+
+TEST_F(ReviveBeforeTheFinishTest, TheWallsPayAndStopTheRevivedTrayAsTheyWouldWithItsTriggerOn) {
+  SetIncome(1.0f);
+  auto& weak = PlaceWith<WallBase>("prefabs/hazards/ValueWall.json", {0, 0, 16});
+  weak.value = 3;
+  auto& tie = PlaceWith<WallBase>("prefabs/hazards/ValueWall.json", {0, 0, 19});
+  tie.value = 7;
+  LoseToAnEnemyAndRevive();
+  ASSERT_TRUE(StepUntil([&] { return !tie.gameObject().GetComponent<engine::Collider>()->enabled(); }, 2.0f));
+  EXPECT_TRUE(TriggerOff());
+  EXPECT_EQ(level()->Score(), 8) << "the beaten wall paid four coins of two";
+  EXPECT_FALSE(Main()->IsCollected) << "the wall as strong as the tray stopped it";
+  EXPECT_TRUE(StepUntil([&] { return Shown("Game/UI/WinPanel"); }, 3.0f));
 }
 
 }  // namespace

@@ -171,45 +171,64 @@ struct ScreenRect {
 // tray's number stays in sight however high the pile grows and however wide the number is.
 TEST_F(MacaronPileTest, FromTheChaseCameraATallPileLeavesTheMainTraysNumberInSight) {
   StartRun();
-  player()->UpgradeLevel(999);
-  Pile(8);
-  context.StepSeconds(1.5f);  // the camera's blend and the pile's pulses are over
-  const engine::render::Camera* camera = engine::render::Camera::main();
-  ASSERT_NE(camera, nullptr);
-  const engine::render::TextLabel& number = *Main()->ValueText();
-  ASSERT_EQ(number.text, "999");
-  // The label's box as the game's font lays it out, with its outline.
   const engine::render::RenderSettings settings;
   const auto font = engine::render::Font::Load(settings.fontPath, settings.fontIndex);
   ASSERT_NE(font, nullptr);
-  const engine::Transform& at = number.transform();
-  const float line = number.characterSize * at.lossyScale().y;
-  const engine::Vector2 size = engine::render::detail::MeasureText(font.get(), number.text, line);
-  const float outline = number.outlineWidth * at.lossyScale().x;
-  const float halfWidth = 0.5f * size.x + outline;
-  const float height = size.y + 2.0f * outline;
-  ScreenRect label;
-  for (float dx : {-halfWidth, halfWidth}) {
-    for (float dy : {-0.5f * height, 0.5f * height}) {
-      label.Add(camera->WorldToScreenPoint(at.position() + camera->transform().right() * dx + engine::Vector3{0, dy, 0}));
-    }
-  }
-  const float screenWidth = static_cast<float>(camera->pixelWidth());
-  ASSERT_GT(label.left, 0.0f);
-  ASSERT_LT(label.right, screenWidth);
-  ASSERT_EQ(Macarons().size(), 8u);
-  for (MacaronStack* macaron : Macarons()) {
-    ScreenRect pile;
-    for (engine::render::Renderer* piece : macaron->gameObject().GetComponentsInChildren<engine::render::Renderer>()) {
-      const engine::Bounds box = piece->bounds();
-      for (int corner = 0; corner < 8; ++corner) {
-        pile.Add(camera->WorldToScreenPoint({corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
-                                             corner & 4 ? box.max().z : box.min().z}));
+  // The pile only grows, so the cases go from the lowest pile up.
+  const struct {
+    int value;
+    size_t pile;
+  } cases[] = {{999, 8}, {1000, 8}, {9999, 8}, {999, 30}, {4444, 30}, {9999, 30}, {-9999, 30}};
+  for (const auto& c : cases) {
+    player()->UpgradeLevel(c.value);
+    Pile(static_cast<int>(c.pile - Macarons().size()));
+    context.StepSeconds(1.5f);  // the camera's blend, the tray's scale and the pile's pulses are over
+    const engine::render::Camera* camera = engine::render::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::render::TextLabel& number = *Main()->ValueText();
+    ASSERT_EQ(number.text, std::to_string(c.value));
+    // The label's box as the game's font lays it out, with its outline.
+    const engine::Transform& at = number.transform();
+    const float line = number.characterSize * at.lossyScale().y;
+    const engine::Vector2 size = engine::render::detail::MeasureText(font.get(), number.text, line);
+    const float outline = number.outlineWidth * at.lossyScale().x;
+    const float halfWidth = 0.5f * size.x + outline;
+    const float height = size.y + 2.0f * outline;
+    ScreenRect label;
+    for (float dx : {-halfWidth, halfWidth}) {
+      for (float dy : {-0.5f * height, 0.5f * height}) {
+        label.Add(camera->WorldToScreenPoint(at.position() + camera->transform().right() * dx + engine::Vector3{0, dy, 0}));
       }
     }
-    EXPECT_FALSE(label.Overlaps(pile)) << "macaron " << macaron->gameObject().name() << " covers the number: x "
-                                       << pile.left << ".." << pile.right << " against " << label.left << ".."
-                                       << label.right;
+    const float screenWidth = static_cast<float>(camera->pixelWidth());
+    EXPECT_GT(label.left, 0.0f) << c.value;
+    EXPECT_LT(label.right, screenWidth) << c.value;
+    ASSERT_EQ(Macarons().size(), c.pile);
+    for (MacaronStack* macaron : Macarons()) {
+      ScreenRect pile;
+      bool reachesTheCamera = false;
+      for (engine::render::Renderer* piece : macaron->gameObject().GetComponentsInChildren<engine::render::Renderer>()) {
+        const engine::Bounds box = piece->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+          const engine::Vector3 screen = camera->WorldToScreenPoint({corner & 1 ? box.max().x : box.min().x,
+                                                                     corner & 2 ? box.max().y : box.min().y,
+                                                                     corner & 4 ? box.max().z : box.min().z});
+          reachesTheCamera = reachesTheCamera || screen.z < 1.0f;
+          pile.Add(screen);
+        }
+      }
+      if (reachesTheCamera) {
+        // The top of a full pile towers past the camera's plane (where a projection means
+        // nothing), far above the top of the picture.
+        EXPECT_GT(macaron->transform().position().y, camera->transform().position().y) << macaron->gameObject().name();
+        continue;
+      }
+      EXPECT_FALSE(label.Overlaps(pile)) << "value " << c.value << ", pile " << c.pile << ": macaron "
+                                         << macaron->gameObject().name() << " covers the number: x " << pile.left
+                                         << ".." << pile.right << " y " << pile.bottom << ".." << pile.top
+                                         << " against " << label.left << ".." << label.right << " y " << label.bottom
+                                         << ".." << label.top;
+    }
   }
 }
 
