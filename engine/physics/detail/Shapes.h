@@ -52,8 +52,17 @@ inline Aabb ComputeAabb(const WorldShape& s) {
   return {s.center - e, s.center + e};
 }
 
-// Touching counts as overlapping.
-bool Overlap(const WorldShape& a, const WorldShape& b);
+// Touching counts as overlapping. Two unrotated boxes, the track's common case, are tested
+// inline; everything else out of line.
+bool OverlapAny(const WorldShape& a, const WorldShape& b);
+inline bool Overlap(const WorldShape& a, const WorldShape& b) {
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box && a.aligned && b.aligned) {
+    const Vector3 t = b.center - a.center;
+    return std::fabs(t.x) <= a.half.x + b.half.x && std::fabs(t.y) <= a.half.y + b.half.y &&
+           std::fabs(t.z) <= a.half.z + b.half.z;
+  }
+  return OverlapAny(a, b);
+}
 
 struct CastHit {
   float distance;
