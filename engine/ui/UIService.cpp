@@ -85,7 +85,7 @@ void UIService::RaycastAll(Vector2 screenPoint, std::vector<UIHit>& results) con
                           if (frame.rect.width <= 0 || frame.rect.height <= 0) return;
                           std::optional<detail::Affine2> toLocal;
                           for (const auto& component : object.components()) {
-                            auto* g = dynamic_cast<Graphic*>(component.get());
+                            auto* g = ComponentCast<Graphic>(component.get());
                             if (g == nullptr || !g->enabled() || !g->raycastTarget) continue;
                             if (!toLocal) toLocal = frame.toScreen.Inverse();
                             if (!toLocal) return;
