@@ -417,7 +417,8 @@ bool OverlapAny(const WorldShape& a, const WorldShape& b) {
   return SegmentSegmentSqr(a0, a1, b0, b1) <= r * r;
 }
 
-bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, float maxDistance, CastHit& hit) {
+bool Cast(const WorldShape& shape, const Vector3& origin, const Vector3& dir, float radius, float maxDistance,
+          CastHit& hit) {
   switch (shape.kind) {
     case ShapeKind::Box:
       return CastBox(shape, origin, dir, radius, maxDistance, hit);
