@@ -464,6 +464,11 @@ void CollectableStack::FixedUpdate() {
 }
 
 void CollectableStack::CheckHole() {
+  // A revived main tray spends its first second with its trigger off so that the hazard it was
+  // lost to cannot take it again; the gap it fell into is such a hazard, right under it.
+  if (const engine::Collider* trigger = triggerCollider.get(); trigger != nullptr && !trigger->enabled()) {
+    if (const Player* player = Singleton::Get<Player>(); player != nullptr && player->MainCollectable.get() == this) return;
+  }
   const auto hit = engine::Physics::SphereCast(transform().position(), kHoleCastRadius, engine::Vector3{0, -1, 0},
                                                kHoleCastDistance, holeLayer);
   if (!hit || hit->collider == nullptr) return;

@@ -296,8 +296,8 @@ TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelAsThePoolDoesAfterSoManyPoolLev
 
 TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
   const fs::path content = ContentWithTestLevels();
-  // Each level has one hazard across the whole track, twice for the enemies (a revive would
-  // otherwise go on past the row that won).
+  // Each level has its hazard across the whole track twice, or once for the wall: a revive goes
+  // on past the first gap or row of enemies, and the wall pushes the revived runner back onto it.
   const struct {
     const char* level;
     const char* lostBy;
