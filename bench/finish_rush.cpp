@@ -104,11 +104,14 @@ void BM_FinishRush(benchmark::State& state) {
   const uint64_t before = kvbench::Allocations();
   uint64_t last = before;
   int allocatingFrames = 0;
-  for (auto _ : state) {
-    engine.Tick(kStep);
-    const uint64_t now = kvbench::Allocations();
-    if (now != last) ++allocatingFrames;
-    last = now;
+  {
+    const kvbench::Watch watch;
+    for (auto _ : state) {
+      engine.Tick(kStep);
+      const uint64_t now = kvbench::Allocations();
+      if (now != last) ++allocatingFrames;
+      last = now;
+    }
   }
   const double allocations = static_cast<double>(kvbench::Allocations() - before);
   state.counters["allocs_per_frame"] = benchmark::Counter(allocations / static_cast<double>(state.iterations()));

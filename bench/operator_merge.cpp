@@ -7,6 +7,8 @@
 // their captures inline, event lists and engine passes reuse their buffers).
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "AllocationCounter.h"
 
 #include "engine/audio/AudioService.h"
@@ -79,12 +81,16 @@ void BM_OperatorMerge(benchmark::State& state) {
     CollectableStack* main = player->MainCollectable.get();
     if (measured) state.ResumeTiming();
     const uint64_t before = kvbench::Allocations();
-    target->OnCollected(main->transform());
     int n = 0;
-    for (; n < kMaxFrames && target.get() != nullptr; ++n) {
-      const uint64_t frameStart = kvbench::Allocations();
-      engine.Tick(kStep);
-      if (measured && kvbench::Allocations() != frameStart) ++allocatingFrames;
+    {
+      std::optional<kvbench::Watch> watch;
+      if (measured) watch.emplace();
+      target->OnCollected(main->transform());
+      for (; n < kMaxFrames && target.get() != nullptr; ++n) {
+        const uint64_t frameStart = kvbench::Allocations();
+        engine.Tick(kStep);
+        if (measured && kvbench::Allocations() != frameStart) ++allocatingFrames;
+      }
     }
     const uint64_t spent = kvbench::Allocations() - before;
     if (measured) {

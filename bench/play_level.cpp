@@ -5,7 +5,9 @@
 // panels and the ads between them are not timed). The level is the busiest of the level
 // list (the most track elements), or the one given with --level=levels/levelNN.json.
 // Target: under 100 µs per frame on one core (the phone's frame is 16.7 ms: this leaves room for
-// rendering and a slow device). Allocations per frame are counted with a replaced operator new.
+// rendering and a slow device), and no heap allocation that a frame makes for itself once the
+// level has been played once (warm_allocs_per_frame covers the runs after the first; what is left
+// comes with events: spawned effects, the level's end). Counted with a replaced operator new.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -105,7 +107,12 @@ void PlayLevel(benchmark::State& state, const Choice& choice) {
     const auto playing = [] { return Game::Scripts::Managers::DebugLevelResult::CanFinish(); };
     int64_t frames = 0;
     uint64_t allocations = 0;
+    // The runs after the first play the same level again, with every pool and list grown.
+    int64_t warmFrames = 0;
+    uint64_t warmAllocations = 0;
+    int64_t allocatingFrames = 0;
     int won = 0;
+    int runs = 0;
     for (auto _ : state) {
       state.PauseTiming();
       // The start screen, the last run's panels and ads: up to the first touch of the level.
@@ -118,10 +125,24 @@ void PlayLevel(benchmark::State& state, const Choice& choice) {
       const uint64_t before = kvbench::Allocations();
       state.ResumeTiming();
       int64_t run = 0;
-      while (!report && run < 60 * 600 && app.HeadlessFrame()) ++run;
+      {
+        const kvbench::Watch watch;
+        uint64_t last = before;
+        while (!report && run < 60 * 600 && app.HeadlessFrame()) {
+          ++run;
+          const uint64_t now = kvbench::Allocations();
+          if (now != last) ++allocatingFrames;
+          last = now;
+        }
+      }
       state.PauseTiming();
-      allocations += kvbench::Allocations() - before;
+      const uint64_t spent = kvbench::Allocations() - before;
+      allocations += spent;
       frames += run;
+      if (runs++ > 0) {
+        warmAllocations += spent;
+        warmFrames += run;
+      }
       if (report && report->won) ++won;
       state.ResumeTiming();
       if (!report) {
@@ -136,6 +157,10 @@ void PlayLevel(benchmark::State& state, const Choice& choice) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["allocs_per_frame"] =
         frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["warm_allocs_per_frame"] =
+        warmFrames > 0 ? static_cast<double>(warmAllocations) / static_cast<double>(warmFrames) : 0.0;
+    // Frames of all runs that allocated at all.
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);  // share ending in a win
     state.counters["track_elements"] = static_cast<double>(choice.elements);
   }

@@ -86,7 +86,10 @@ void BM_RunnerStep(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) engine.Tick(kStep);
 
   const uint64_t before = kvbench::Allocations();
-  for (auto _ : state) engine.Tick(kStep);
+  {
+    const kvbench::Watch watch;
+    for (auto _ : state) engine.Tick(kStep);
+  }
   const double allocations = static_cast<double>(kvbench::Allocations() - before);
   state.counters["allocs_per_step"] = benchmark::Counter(allocations / static_cast<double>(state.iterations()));
   state.counters["trays"] = static_cast<double>(player->CollectedCollectableStacksList.size());

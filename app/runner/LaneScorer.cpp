@@ -67,11 +67,7 @@ engine::Bounds BoundsOf(const engine::Component& c) {
   return engine::Bounds(p, engine::Vector3(1.0f, 1.0f, 1.0f));
 }
 
-// A tray as the bot accounts it: its value and how far its dough target has come.
-struct Tray {
-  int64_t value = 0;
-  bool target = false, dough = false, baked = false, creamed = false;
-};
+using Tray = LaneScorer::Tray;
 
 Tray TrayOf(const CollectableStack& stack) {
   Tray t;
@@ -110,9 +106,10 @@ int64_t Apply(Op op, int64_t b, int64_t m) {
 
 // The column as the bot plays it forward: the main tray, the trays behind it (slot 1 first,
 // so the newest is at the back, at the column's front end), an operator waiting on the main tray.
+// The carried list is the scorer's, reused from lane to lane.
 struct Column {
   Tray main;
-  std::vector<Tray> carried;
+  std::vector<Tray>& carried;
   Op waiting = Op::None;
   int64_t macarons = 0;
 
@@ -233,8 +230,12 @@ bool LaneScorer::Moves(Kind kind) {
 }
 
 // What the column can meet from now on: each piece with where it stands now, in track order.
-LaneScorer::View LaneScorer::Look() const {
-  View view;
+const LaneScorer::View& LaneScorer::Look() const {
+  std::vector<Seen> ahead = std::move(_view.ahead);
+  ahead.clear();
+  _view = View{};
+  _view.ahead = std::move(ahead);
+  View& view = _view;
   view.halfWidth = kTrayHalfWidth;
   const Player* player = Singleton::Get<Player>();
   if (player == nullptr || player->PlayerHolder() == nullptr) return view;
@@ -296,7 +297,8 @@ LaneScorer::View LaneScorer::Look() const {
 float LaneScorer::Score(float lane, const View& view) const {
   const Player* player = Singleton::Get<Player>();
   if (player == nullptr) return 0.0f;
-  Column column;
+  _carried.clear();
+  Column column{{}, _carried};
   for (const auto& ref : player->CollectedCollectableStacksList) {
     const CollectableStack* t = ref.get();
     if (t == nullptr) continue;
@@ -391,7 +393,7 @@ float LaneScorer::Score(float lane, const View& view) const {
 }
 
 float LaneScorer::BestLane() const {
-  const View view = Look();
+  const View& view = Look();
   float best = view.current;
   float bestScore = -std::numeric_limits<float>::max();
   for (const float lane : kLanes) {

@@ -19,6 +19,12 @@ class LaneScorer {
 
   enum class Hazard { None, Obstacle, Hole, Enemy };
 
+  // A tray as the bot accounts it: its value and how far its dough target has come.
+  struct Tray {
+    int64_t value = 0;
+    bool target = false, dough = false, baked = false, creamed = false;
+  };
+
   // Looks the current level's track up (a scene search: once per level, not per frame).
   void Read();
   // The best lane for the runner now: the highest score (moving costs a little, so equal lanes
@@ -54,10 +60,15 @@ class LaneScorer {
   };
   static bool FullWidth(Kind kind);
   static bool Moves(Kind kind);
-  View Look() const;
+  // Fills and returns _view.
+  const View& Look() const;
   // The score of holding `lane` from now on (a loss ahead makes it negative).
   float Score(float lane, const View& view) const;
   std::vector<Piece> _pieces;  // in track order (by near edge)
+  // Reused at every look, so the bot's steering allocates nothing per frame once its lists
+  // have grown: what lies ahead, and the carried trays of the column a lane plays forward.
+  mutable View _view;
+  mutable std::vector<Tray> _carried;
 };
 
 }  // namespace kelvor::app

@@ -21,10 +21,16 @@ std::vector<VirtualCamera*> StateDrivenCamera::ChildCameras() const {
 }
 
 VirtualCamera* StateDrivenCamera::CameraForState(std::string_view state) const {
-  const std::vector<VirtualCamera*> children = ChildCameras();
-  for (size_t i = 0; i < children.size(); ++i) {
-    const bool named = i < states.size() && !states[i].empty();
-    if (named ? states[i] == state : children[i]->gameObject().name() == state) return children[i];
+  // Walked in place: the state changes in the middle of a run (the finish line, the ladder), and
+  // a list of the children would be a heap allocation each time.
+  const Transform& self = transform();
+  size_t index = 0;  // among the child cameras
+  for (size_t i = 0; i < self.childCount(); ++i) {
+    VirtualCamera* camera = self.GetChild(i).gameObject().GetComponent<VirtualCamera>();
+    if (camera == nullptr) continue;
+    const bool named = index < states.size() && !states[index].empty();
+    if (named ? states[index] == state : camera->gameObject().name() == state) return camera;
+    ++index;
   }
   return nullptr;
 }
@@ -36,7 +42,7 @@ void StateDrivenCamera::SelectState(std::string_view state) {
     Log::Warning("StateDrivenCamera: no child camera for the state \"" + std::string(state) + "\"", this);
     return;
   }
-  _selectedState = std::string(state);
+  _selectedState.assign(state);
   StartBlend(next);
 }
 

@@ -31,7 +31,7 @@ void ForEachService(EngineState& state, F call) {
 void CollectBehaviours(GameObject& object, std::vector<Ref<Behaviour>>& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& c : object.components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->isActiveAndEnabled()) out.emplace_back(*b);
+    if (auto* b = ComponentCast<Behaviour>(c.get()); b != nullptr && b->isActiveAndEnabled()) out.emplace_back(*b);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t.childCount(); ++i) CollectBehaviours(t.GetChild(i).gameObject(), out);

@@ -25,6 +25,7 @@ GameObject& GameObject::CreateIn(Scene& scene, std::string name) {
 GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
   auto transform = std::make_unique<Transform>();
   transform->_gameObject = this;
+  transform->_class = &detail::kComponentClassOf<Transform>;
   _transform = transform.get();
   _components.push_back(std::move(transform));
   NoteComponentsChanged();
@@ -49,7 +50,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     detail::LifecycleAccess::MarkPending(c);
     return;
   }
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b != nullptr && _activeInHierarchy) {
+  if (auto* b = ComponentCast<Behaviour>(&c); b != nullptr && _activeInHierarchy) {
     detail::LifecycleAccess::Activate(*b);
   }
 }
@@ -91,7 +92,7 @@ void GameObject::RefreshHierarchyActivity() {
     if (o == nullptr) continue;
     const bool active = o->_activeInHierarchy;
     for (size_t i = 0; i < o->_components.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(o->_components[i].get());
+      auto* b = ComponentCast<Behaviour>(o->_components[i].get());
       if (b == nullptr || o->_activeInHierarchy != active) continue;
       if (active) {
         detail::LifecycleAccess::Activate(*b);
@@ -120,7 +121,7 @@ void Destroy(Object& object, float delay) {
     return;
   } else if (auto* c = dynamic_cast<Component*>(&object)) {
     detail::LifecycleAccess::MarkPending(*c);
-    if (auto* b = dynamic_cast<Behaviour*>(c)) detail::LifecycleAccess::Suppress(*b);
+    if (auto* b = ComponentCast<Behaviour>(c)) detail::LifecycleAccess::Suppress(*b);
   } else {
     Log::Error("Destroy: only game objects and components can be destroyed", &object);
     return;

@@ -51,22 +51,27 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     static_assert(!std::is_same_v<T, Transform>, "every game object already has its Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->Component::_class = &detail::kComponentClassOf<T>;
     T& result = *component;
     Attach(std::move(component));
     return result;
   }
 
+  // The first component that is a T (dynamic_cast's answer, remembered per class: see
+  // ComponentCast), in the order the components were added.
   template <class T>
   T* GetComponent() const {
+    const uint32_t query = detail::ComponentQueryOf<std::remove_cv_t<T>>();
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = c->template CastTo<T>(query)) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
+    const uint32_t query = detail::ComponentQueryOf<std::remove_cv_t<T>>();
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = c->template CastTo<T>(query)) out.push_back(t);
     }
   }
   template <class T>

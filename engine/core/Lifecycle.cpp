@@ -223,7 +223,7 @@ void LifecycleAccess::MarkSubtreeForDestroy(GameObject& object) {
   object.MarkDestroyPending();
   for (const auto& c : object.components()) {
     c->MarkDestroyPending();
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) LifecycleAccess::Suppress(*b);
+    if (auto* b = ComponentCast<Behaviour>(c.get())) LifecycleAccess::Suppress(*b);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t.childCount(); ++i) MarkSubtreeForDestroy(t.GetChild(i).gameObject());
@@ -251,7 +251,7 @@ void LifecycleAccess::DestroyGameObjectNow(GameObject& object) {
     for (size_t i = 0; i < o->components().size(); ++i) {
       Component* c = o->components()[i].get();
       c->MarkDestroyPending();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) LifecycleAccess::TearDown(*b);
+      if (auto* b = ComponentCast<Behaviour>(c)) LifecycleAccess::TearDown(*b);
     }
   }
   GameObject* root = refs.front().get();
@@ -269,7 +269,7 @@ void LifecycleAccess::DestroyGameObjectNow(GameObject& object) {
 
 void LifecycleAccess::DestroyComponentNow(Component& component) {
   component.MarkDestroyPending();
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) LifecycleAccess::TearDown(*b);
+  if (auto* b = ComponentCast<Behaviour>(&component)) LifecycleAccess::TearDown(*b);
   component.gameObject().RemoveComponent(component);
 }
 

@@ -7,10 +7,7 @@
 namespace engine {
 namespace {
 
-struct HandleSlot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using detail::HandleSlot;
 
 // Slot 0 is never handed out so that a default Ref (index 0, generation 0) is always empty.
 struct HandleTable {
@@ -25,6 +22,7 @@ struct HandleTable {
     } else {
       index = static_cast<uint32_t>(slots.size());
       slots.emplace_back();
+      detail::handleTableView = {slots.data(), static_cast<uint32_t>(slots.size())};
     }
     slots[index].object = object;
     return index;
@@ -39,8 +37,9 @@ struct HandleTable {
   }
 };
 
+// Never destroyed: objects owned by other statics may still go, and Refs be read, at exit.
 HandleTable& Table() {
-  static HandleTable table;
+  static HandleTable& table = *new HandleTable;
   return table;
 }
 
@@ -61,12 +60,7 @@ Object::Object(std::string name) : _name(std::move(name)), _instanceId(NextInsta
 Object::~Object() { Table().Release(_handleIndex); }
 
 namespace detail {
-Object* ResolveHandle(uint32_t index, uint32_t generation) {
-  const HandleTable& table = Table();
-  if (index >= table.slots.size()) return nullptr;
-  const HandleSlot& slot = table.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
-}
+constinit HandleTableView handleTableView;
 }  // namespace detail
 
 }  // namespace engine

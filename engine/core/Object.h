@@ -49,9 +49,25 @@ class Object {
 };
 
 namespace detail {
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The handle table as Ref<T> reads it, kept current by the table whenever it grows; inline, since
+// every Ref read of a frame goes through it.
+struct HandleTableView {
+  const HandleSlot* slots = nullptr;
+  uint32_t size = 0;
+};
+extern constinit HandleTableView handleTableView;
+
 // Resolves a (slot, generation) pair to the live object, or nullptr when that object is gone.
 // Game thread only.
-Object* ResolveHandle(uint32_t index, uint32_t generation);
+inline Object* ResolveHandle(uint32_t index, uint32_t generation) {
+  if (index >= handleTableView.size) return nullptr;
+  const HandleSlot& slot = handleTableView.slots[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/RoutineFramePool.h"
 #include "engine/core/detail/RoutineScheduler.h"
 
 namespace engine {
@@ -38,6 +39,10 @@ bool RoutineHandle::IsRunning() const {
 }
 
 namespace detail {
+
+void* RoutinePromise::operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
 
 void RoutinePromise::unhandled_exception() const {
   try {

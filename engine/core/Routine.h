@@ -9,6 +9,7 @@
 //     ...
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -67,6 +68,10 @@ struct RoutinePromise {
   RoutineScheduler* scheduler = nullptr;
   uint32_t slot = 0;
   bool done = false;
+
+  // Frames are recycled (RoutineFramePool): a routine started again costs no allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
 
   Routine get_return_object() noexcept {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));

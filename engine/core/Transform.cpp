@@ -15,6 +15,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
   _dirty = true;
+  _inverseDirty = true;
   hasChanged = true;
   ++_changeVersion;
   if (_changeWatchTag != 0 && s_changeWatcher != nullptr) s_changeWatcher(_changeWatchTag);
@@ -22,14 +23,16 @@ void Transform::MarkDirty() {
 }
 
 void Transform::UpdateWorld() const {
-  if (!_dirty) return;
-  const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+  // Under a moving parent the local values usually stay as they were: their matrix is kept.
+  if (_localDirty) {
+    _localMatrix = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _localDirty = false;
+  }
   if (_parent != nullptr) {
-    _parent->UpdateWorld();
-    _localToWorld = _parent->_localToWorld * local;
+    _localToWorld = _parent->localToWorldMatrix() * _localMatrix;
     _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
-    _localToWorld = local;
+    _localToWorld = _localMatrix;
     _worldRotation = _localRotation;
   }
   _dirty = false;
@@ -37,39 +40,36 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
   _localPosition = p;
+  _localDirty = true;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   _localRotation = q.normalized();
+  _localDirty = true;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   _localScale = s;
+  _localDirty = true;
   MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   _localPosition = p;
   _localRotation = q.normalized();
+  _localDirty = true;
   MarkDirty();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return _localToWorld;
+void Transform::UpdateInverse() const {
+  _worldToLocal = localToWorldMatrix().inverse();
+  _inverseDirty = false;
 }
-
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
 
 void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return _worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -90,15 +90,8 @@ Vector3 Transform::lossyScale() const {
   return Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
-}
-
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
-Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  return localToWorldMatrix().inverse().MultiplyVector(v);
-}
 
 void Transform::Translate(const Vector3& delta, Space space) {
   SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
@@ -222,6 +215,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 
   if (worldPositionStays) {
+    _localDirty = true;
     if (_parent != nullptr) {
       _localPosition = _parent->InverseTransformPoint(worldPosition);
       _localRotation = (Quaternion::Inverse(_parent->rotation()) * worldRotation).normalized();

@@ -30,9 +30,12 @@ class Transform final : public Component {
   void SetLocalScale(const Vector3& s);
   void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
-  Vector3 position() const;
+  Vector3 position() const { return localToWorldMatrix().GetPosition(); }
   void SetPosition(const Vector3& p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (_dirty) UpdateWorld();
+    return _worldRotation;
+  }
   void SetRotation(const Quaternion& q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -40,8 +43,16 @@ class Transform final : public Component {
   // World scale, exact only without skew (rotated parents with non-uniform scale).
   Vector3 lossyScale() const;
 
-  const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  // Both are kept until this node or an ancestor changes: reading them again is a flag test.
+  const Matrix4x4& localToWorldMatrix() const {
+    if (_dirty) UpdateWorld();
+    return _localToWorld;
+  }
+  // Computed on the first read after a change (most nodes never need it).
+  const Matrix4x4& worldToLocalMatrix() const {
+    if (_inverseDirty) UpdateInverse();
+    return _worldToLocal;
+  }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -49,11 +60,11 @@ class Transform final : public Component {
   void SetForward(const Vector3& forward) { SetRotation(Quaternion::LookRotation(forward)); }
 
   Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(const Vector3& d) const;
   Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
-  Vector3 InverseTransformVector(const Vector3& v) const;
+  Vector3 InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
 
   void Translate(const Vector3& delta, Space space = Space::Self);
   void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
@@ -101,6 +112,7 @@ class Transform final : public Component {
   friend struct detail::LifecycleAccess;
   void MarkDirty();
   void UpdateWorld() const;
+  void UpdateInverse() const;
   void AttachTo(Transform* parent, size_t index);
   void DetachFromParent();
 
@@ -113,8 +125,12 @@ class Transform final : public Component {
   uint32_t _changeWatchTag = 0;
   static inline ChangeWatcher s_changeWatcher = nullptr;
   mutable bool _dirty = true;
+  mutable bool _inverseDirty = true;
+  mutable bool _localDirty = true;
+  mutable Matrix4x4 _localMatrix = Matrix4x4::identity();
   mutable Matrix4x4 _localToWorld = Matrix4x4::identity();
   mutable Quaternion _worldRotation = Quaternion::identity();
+  mutable Matrix4x4 _worldToLocal = Matrix4x4::identity();
 };
 
 }  // namespace engine

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+struct InputService::Report {
+  const Event<const Touch&>* event;
+  Touch touch;
+};
+
 struct InputService::Finger {
   Touch touch;
   Vector2 frameStartPosition;
@@ -72,7 +77,11 @@ InputService::Finger* InputService::FindFinger(int fingerId) {
 
 void InputService::OnFrameStart() {
   BeginFrame();
-  InputFrame frame;
+  // One frame record reused: a dragging finger reports a move nearly every frame.
+  InputFrame& frame = _frame;
+  frame.touches.clear();
+  frame.keys.clear();
+  frame.focusLost = false;
   frame.time = Time::unscaledTime();
   for (const auto& backend : _backends) backend->Poll(frame);
   onEventsPolled.Raise(frame);
@@ -203,12 +212,9 @@ void InputService::CancelEverything(float frameTime) {
 
 void InputService::Dispatch() {
   // Collected first: a handler may add or remove backends or read the service while the
-  // others are still to be raised.
-  struct Report {
-    const Event<const Touch&>* event;
-    Touch touch;
-  };
-  std::vector<Report> reports;
+  // others are still to be raised. The list is taken out of its spare while it is raised.
+  std::vector<Report> reports = std::move(_spareReports);
+  reports.clear();
   for (const Finger& f : _fingers) {
     if (f.touch.phase == TouchPhase::Began) {
       reports.push_back({&onFingerDown, f.touch});
@@ -219,6 +225,8 @@ void InputService::Dispatch() {
     }
   }
   for (const Report& r : reports) r.event->Raise(r.touch);
+  reports.clear();
+  _spareReports = std::move(reports);
 }
 
 }  // namespace engine

@@ -71,6 +71,7 @@ class InputService final : public EngineService {
 
  private:
   struct Finger;
+  struct Report;
   static size_t Index(Key key) { return static_cast<size_t>(key); }
   void BeginFrame();
   void ApplyTouchEvents(std::vector<TouchEvent>& events, float frameTime);
@@ -87,6 +88,9 @@ class InputService final : public EngineService {
   // frame are still seen as two frames (a down frame, then an up frame).
   std::vector<TouchEvent> _pendingTouches;
   std::vector<KeyEvent> _pendingKeys;
+  // Kept for their capacity: the frame's polled events, and the touches Dispatch raises.
+  InputFrame _frame;
+  std::vector<Report> _spareReports;
   Vector2 _pointerPosition;
   std::bitset<static_cast<size_t>(Key::Count)> _keysHeld, _keysDown, _keysUp;
 };

@@ -3,7 +3,6 @@
 // the current framebuffer with the origin at the bottom left. Everything drawn through a
 // Canvas2D appears over the 3D scene, in call order (later calls on top).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "engine/math/Color.h"
@@ -36,8 +35,10 @@ struct Quad2D {
   float rotationDegrees = 0;         // about the rect centre, counter-clockwise
 };
 
+// A draw call borrows its text: `text` must stay valid until DrawText returns (a canvas that
+// keeps the call copies it), so drawing a label takes no copy of its string each frame.
 struct Text2D {
-  std::string text;                  // UTF-8; '\n' breaks lines
+  std::string_view text;             // UTF-8; '\n' breaks lines
   Rect box;                          // pixels; text is aligned inside it
   float pixelSize = 32;              // line height in pixels
   Color color = Color::black();

@@ -20,6 +20,7 @@ void ParticleBurst::Emit(int n) {
                       (std::bit_cast<uint32_t>(origin.z) * 131u));
     _seeded = true;
   }
+  if (n > 0) _particles.reserve(_particles.size() + static_cast<size_t>(n));  // one growth per burst
   for (int i = 0; i < n; ++i) {
     Particle p;
     p.position = origin;

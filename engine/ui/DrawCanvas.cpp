@@ -14,12 +14,12 @@ void DrawCanvas(Canvas& canvas, render::Canvas2D& target) {
                       [&](GameObject& object, const detail::ElementFrame& frame, const detail::GroupState& groups) {
                         // Tints first: a button's graphic usually sits on the same object.
                         for (const auto& component : object.components()) {
-                          auto* b = dynamic_cast<Button*>(component.get());
+                          auto* b = ComponentCast<Button>(component.get());
                           if (b != nullptr && b->enabled()) b->UpdateTransition(groups.interactable);
                         }
                         std::optional<UIPlacement> placement;
                         for (const auto& component : object.components()) {
-                          auto* g = dynamic_cast<Graphic*>(component.get());
+                          auto* g = ComponentCast<Graphic>(component.get());
                           if (g == nullptr || !g->enabled()) continue;
                           if (!placement) placement = detail::PlacementOf(frame);
                           g->Draw(target, *placement, groups.alpha);

@@ -58,13 +58,20 @@ void UIService::RootCanvases(std::vector<Canvas*>& roots) const {
     if (detail::FindRootCanvas(c->gameObject()) != c) continue;
     roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Stable by insertion, for the handful of canvases a screen has: std::stable_sort would take
+  // a buffer from the heap at every call, and this runs for every draw and every touch.
+  for (size_t i = 1; i < roots.size(); ++i) {
+    Canvas* c = roots[i];
+    size_t j = i;
+    for (; j > 0 && roots[j - 1]->sortingOrder > c->sortingOrder; --j) roots[j] = roots[j - 1];
+    roots[j] = c;
+  }
 }
 
 void UIService::Draw(render::Canvas2D& canvas) {
   _screenSize = canvas.size();
-  for (Canvas* c : RootCanvases()) DrawCanvas(*c, canvas);
+  RootCanvases(_drawRoots);
+  for (Canvas* c : _drawRoots) DrawCanvas(*c, canvas);
 }
 
 void UIService::RaycastAll(Vector2 screenPoint, std::vector<UIHit>& results) const {
@@ -78,7 +85,7 @@ void UIService::RaycastAll(Vector2 screenPoint, std::vector<UIHit>& results) con
                           if (frame.rect.width <= 0 || frame.rect.height <= 0) return;
                           std::optional<detail::Affine2> toLocal;
                           for (const auto& component : object.components()) {
-                            auto* g = dynamic_cast<Graphic*>(component.get());
+                            auto* g = ComponentCast<Graphic>(component.get());
                             if (g == nullptr || !g->enabled() || !g->raycastTarget) continue;
                             if (!toLocal) toLocal = frame.toScreen.Inverse();
                             if (!toLocal) return;

@@ -74,7 +74,9 @@ class UIService final : public EngineService {
   Vector2 _screenSize{1080.0f, 1920.0f};
   render::RenderService* _renderer = nullptr;
   std::vector<Ref<Canvas>> _canvases;
-  mutable std::vector<Canvas*> _raycastRoots;  // reused: gameplay raycasts on every touch move
+  // Reused lists of the canvases to visit: drawing runs every frame, raycasts on every touch move.
+  std::vector<Canvas*> _drawRoots;
+  mutable std::vector<Canvas*> _raycastRoots;
   SpriteResolver _spriteResolver;
   WorldToScreen _worldToScreen;
   std::unique_ptr<EventSystem> _eventSystem;

@@ -1,5 +1,7 @@
 #include "game/frame/NotificationTrace.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "game/frame/GameManager.h"
@@ -49,7 +51,11 @@ NotificationTrace::NotificationTrace(GameManager& gameManager, Sink sink) {
     engine::Ref<KelvorCore::Scripts::ScoreManager> scoreRef(score);
     auto money = [out, scoreRef](std::string name) {
       return [out, scoreRef, name](engine::Object&, const EventArgs&) {
-        (*out)(name + " " + std::to_string(scoreRef ? scoreRef->GameScore() : 0));
+        // Put together on the stack: coins land on frame after frame of a level's finish.
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%s %d", name.c_str(),
+                                    static_cast<int>(scoreRef ? scoreRef->GameScore() : 0));
+        (*out)(std::string_view(line, std::min(static_cast<size_t>(std::max(n, 0)), sizeof line - 1)));
       };
     };
     _unsubscribe.push_back(

@@ -72,6 +72,7 @@ std::string TestAdPanel::Text(std::string_view key) const {
 void TestAdPanel::PresentAd(const sdk::AdViewRequest& request) {
   _open = request;
   _secondsLeft = request.seconds;
+  _shownSeconds = -1;
   if (auto* panel = adPanel.get()) panel->SetActive(true);
   if (auto* label = formatText.get()) {
     label->text = Text(request.format == sdk::AdFormat::Rewarded ? "ad.rewarded" : "ad.interstitial");
@@ -105,10 +106,13 @@ void TestAdPanel::Refresh() {
   if (!_open) return;
   const bool rewarded = _open->format == sdk::AdFormat::Rewarded;
   const bool counting = _secondsLeft > 0.0f;
-  if (auto* label = countdownText.get()) {
+  // The label is written when the second it shows changes, not every frame of the ad.
+  const int seconds = counting ? static_cast<int>(std::ceil(_secondsLeft)) : 0;
+  if (auto* label = countdownText.get(); label != nullptr && seconds != _shownSeconds) {
     label->text = counting ? Format(Text(rewarded ? "ad.countdown.rewarded" : "ad.countdown.interstitial"),
-                                    std::to_string(static_cast<int>(std::ceil(_secondsLeft))))
+                                    std::to_string(seconds))
                            : Text(rewarded ? "ad.done.rewarded" : "ad.done.interstitial");
+    _shownSeconds = seconds;
   }
   if (auto* close = closeButton.get()) close->interactable = !counting;
   if (auto* skip = skipButton.get(); skip != nullptr && skip->gameObject().activeSelf() != counting) {

@@ -52,6 +52,8 @@ class TestAdPanel final : public engine::Behaviour, public sdk::AdPresenter {
 
   std::optional<sdk::AdViewRequest> _open;
   float _secondsLeft = 0.0f;
+  // The whole seconds the countdown label shows (0 once it reads "done"); -1 before it shows any.
+  int _shownSeconds = -1;
   std::shared_ptr<const KelvorCore::Scripts::StringTable> _table;
   engine::ui::ButtonConnections _buttons;
   bool _registered = false;

@@ -38,6 +38,7 @@ struct PendraAds::Impl {
   double now = 0.0;
   uint64_t nextOrder = 0;
   std::vector<Timer> timers;
+  std::vector<Timer> spareDue;  // Tick's list of due timers, kept for its capacity
   std::mt19937 random;
   std::set<std::string> logged;
   Slot banner, interstitial, rewarded;
@@ -267,14 +268,26 @@ void PendraAds::Tick(float unscaledDeltaSeconds) {
   Impl& impl = *_impl;
   impl.now += std::max(0.0f, unscaledDeltaSeconds);
   // Only what was due when this tick began: a timer set by one of these runs at a later tick.
-  std::vector<Impl::Timer> due;
-  std::vector<Impl::Timer> later;
-  for (Impl::Timer& t : impl.timers) (t.at <= impl.now ? due : later).push_back(std::move(t));
-  impl.timers = std::move(later);
+  // The due list is a spare kept between ticks, and the rest close up in place: a tick with
+  // nothing due, nearly every frame, allocates nothing.
+  std::vector<Impl::Timer> due = std::move(impl.spareDue);
+  due.clear();
+  auto kept = impl.timers.begin();
+  for (auto t = impl.timers.begin(); t != impl.timers.end(); ++t) {
+    if (t->at <= impl.now) {
+      due.push_back(std::move(*t));
+    } else {
+      if (kept != t) *kept = std::move(*t);
+      ++kept;
+    }
+  }
+  impl.timers.erase(kept, impl.timers.end());
   std::sort(due.begin(), due.end(), [](const Impl::Timer& a, const Impl::Timer& b) {
     return a.at != b.at ? a.at < b.at : a.order < b.order;
   });
   for (Impl::Timer& t : due) t.run();
+  due.clear();
+  impl.spareDue = std::move(due);
 }
 
 }  // namespace sdk

@@ -47,7 +47,7 @@ class Broadphase {
   size_t unlayered() const { return _unlayered; }
   // Once per physics step: ages moved colliders and rebuilds the settled layer when worthwhile.
   void Tick();
-  // Calls visit(slot, box) for every entry whose box meets `q` (touching counts) and whose
+  // Calls visit(slot) for every entry whose box meets `q` (touching counts) and whose
   // layer is one of `layers` (every entry, also those without a layer bit, when `everyLayer` is
   // not 0). A slot covering several of the query's cells comes once per cell: callers stamp what
   // they test. With `triggersOnly`, entries that are not triggers may be left out (those filed
@@ -76,7 +76,6 @@ class Broadphase {
     float negMaxY[4];
     uint32_t slot[4];
 
-    Aabb Box(uint32_t k) const { return {{minX[k], minY[k], minZ[k]}, {-negMaxX[k], -negMaxY[k], -negMaxZ[k]}}; }
 
     void Set(uint32_t lane, const Aabb& box, uint32_t slotIndex, uint32_t layerBits);
     void Blank(uint32_t lane);
@@ -248,7 +247,7 @@ template <class Visit>
     for (const Quad *e = quads + row[cx0], *end = quads + row[cx1]; e != end; ++e) {
       for (uint32_t hits = probe.Test(*e); hits != 0; hits &= hits - 1) {
         const uint32_t k = static_cast<uint32_t>(__builtin_ctz(hits));
-        visit(e->slot[k], e->Box(k));
+        visit(e->slot[k]);
       }
     }
   }
@@ -267,7 +266,7 @@ template <class Visit>
   if (_loose) [[unlikely]] {
     auto side = [&](const std::vector<Filed>& list) {
       for (const Filed& e : list) {
-        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) visit(e.slot, e.box);
+        if (((e.layers & layers) | everyLayer) != 0 && e.box.Overlaps(q)) visit(e.slot);
       }
     };
     side(_settled.large);

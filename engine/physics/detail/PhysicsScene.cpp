@@ -428,13 +428,14 @@ void PhysicsScene::FindPairs() {
     if (da.collider->IsDestroyPending()) continue;
     const uint32_t stamp = NextStamp();
     _proxies[a].stamp = stamp;
-    const Aabb box = _proxies[a].aabb;
+    // Read in place rather than copied: a copy goes through memory, and the cells wait on it.
+    const Aabb& box = _proxies[a].aabb;
     const bool triggerA = (_proxies[a].flags & kTrigger) != 0;
     const uint32_t ignoreA = _ignoreLayers[da.object->layer() & 31];
     // The broadphase turns away the ignored layers, unless some collider sits on a layer
     // outside 0..31 (which pairs as its layer modulo 32).
     const bool masked = _broad.unlayered() == 0;
-    _broad.Query(box, masked ? ~ignoreA : ~0u, masked ? 0u : ~0u, !triggerA, [&](uint32_t b, const Aabb&) {
+    _broad.Query(box, masked ? ~ignoreA : ~0u, masked ? 0u : ~0u, !triggerA, [&](uint32_t b) {
       Proxy& pb = _proxies[b];
       if (pb.stamp == stamp) return;
       pb.stamp = stamp;
@@ -446,13 +447,15 @@ void PhysicsScene::FindPairs() {
       if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) return;
       if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
       const bool aOlder = da.instanceId < db.instanceId;
+      const ProxyData& older = aOlder ? da : db;
+      const ProxyData& newer = aOlder ? db : da;
       Pair pair;
       pair.a = aOlder ? a : b;
       pair.b = aOlder ? b : a;
-      pair.serialA = _data[pair.a].serial;
-      pair.serialB = _data[pair.b].serial;
-      pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(_data[pair.a].instanceId)) << 32) |
-                 static_cast<uint32_t>(_data[pair.b].instanceId);
+      pair.serialA = older.serial;
+      pair.serialB = newer.serial;
+      pair.key = (static_cast<uint64_t>(static_cast<uint32_t>(older.instanceId)) << 32) |
+                 static_cast<uint32_t>(newer.instanceId);
       _found.push_back(pair);
     });
   }
@@ -574,8 +577,10 @@ void PhysicsScene::Step(float dt) {
 
 // The exact tests, out of line: the cheap rejections stay inlined in the broadphase's loop,
 // which then need not save registers for every candidate.
-__attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slot, const Aabb& box) {
+__attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slot) {
   const CastQuery& q = *s.query;
+  // The box the broadphase filed, read where it already sits (the broadphase's copy is the same).
+  const Aabb& box = _proxies[slot].aabb;
   // Most queries meet no candidate at all: the divisions wait for the first one.
   if (!s.haveRay) {
     s.ray = RayInverse(q.dir);
@@ -593,6 +598,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   s.found = true;
   s.best = hit.distance;
   s.slot = slot;
+  s.collider = _data[slot].collider;
   s.hit = hit;
 }
 
@@ -609,14 +615,14 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
 [[gnu::always_inline]] inline void PhysicsScene::SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept) {
   const CastQuery& q = *s.query;
   const uint8_t rejected = q.includeTriggers ? 0 : kTrigger;
-  _broad.Query(swept, q.mask.value, 0u, false, [&](uint32_t slot, const Aabb& box) {
+  _broad.Query(swept, q.mask.value, 0u, false, [&](uint32_t slot) {
     // Outside this piece of the path a proxy may still be met by a later piece: it is only
     // met once it meets this one, and stamped once it is tested for real.
     Proxy& p = _proxies[slot];
     if (p.stamp == stamp) return;
     p.stamp = stamp;
     if (p.flags & rejected) return;
-    Consider(s, slot, box);
+    Consider(s, slot);
   });
 }
 
@@ -641,7 +647,7 @@ __attribute__((noinline)) void PhysicsScene::Consider(CastState& s, uint32_t slo
   s.skipDestroyed = true;
   SearchPieces(s);
   if (!s.found) return std::nullopt;
-  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
+  return RaycastHit{s.collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
@@ -685,8 +691,8 @@ std::optional<RaycastHit> PhysicsScene::Cast(Vector3 origin, Vector3 direction, 
   if (!s.found) return std::nullopt;
   // Colliders being destroyed are rare; only when one is the nearest is the search repeated
   // without them.
-  if (_data[s.slot].collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);
-  return RaycastHit{_data[s.slot].collider, s.hit.point, s.hit.normal, s.hit.distance};
+  if (s.collider->IsDestroyPending()) [[unlikely]] return SearchPastDestroyed(q);
+  return RaycastHit{s.collider, s.hit.point, s.hit.normal, s.hit.distance};
 }
 
 void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTriggerInteraction triggers,
@@ -697,7 +703,7 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
                                (triggers == QueryTriggerInteraction::UseGlobal && _settings.queriesHitTriggers);
   const Aabb box = ComputeAabb(query);
   const uint32_t stamp = NextStamp();
-  _broad.Query(box, mask.value, 0u, false, [&](uint32_t slot, const Aabb&) {
+  _broad.Query(box, mask.value, 0u, false, [&](uint32_t slot) {
     Proxy& p = _proxies[slot];
     if (p.stamp == stamp) return;
     p.stamp = stamp;

@@ -127,6 +127,7 @@ class PhysicsScene {
     bool found = false;
     bool haveRay = false;
     uint32_t slot = 0;
+    Collider* collider = nullptr;  // the slot's
     CastHit hit;
     RayInverse ray;
   };
@@ -157,7 +158,7 @@ class PhysicsScene {
   void SearchPiece(CastState& s, uint32_t stamp, const Aabb& swept);
   void SearchPieces(CastState& s);
   std::optional<RaycastHit> SearchPastDestroyed(const CastQuery& q);
-  void Consider(CastState& s, uint32_t slot, const Aabb& box);
+  void Consider(CastState& s, uint32_t slot);
 
   PhysicsSettings _settings;
   Broadphase _broad;

@@ -391,7 +391,7 @@ Vector3 ComputeExtent(const WorldShape& s) {
   return e;
 }
 
-bool Overlap(const WorldShape& a, const WorldShape& b) {
+bool OverlapAny(const WorldShape& a, const WorldShape& b) {
   const ShapeKind ka = a.kind;
   const ShapeKind kb = b.kind;
   if (ka == ShapeKind::Box && kb == ShapeKind::Box) return BoxBox(a, b);
@@ -399,10 +399,10 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
     const float r = a.radius + b.radius;
     return (a.center - b.center).sqrMagnitude() <= r * r;
   }
-  if (ka == ShapeKind::Box) return Overlap(b, a);  // box last from here on
+  if (ka == ShapeKind::Box) return OverlapAny(b, a);  // box last from here on
   if (ka == ShapeKind::Sphere && kb == ShapeKind::Box) return SphereBox(a.center, a.radius, b);
   if (ka == ShapeKind::Capsule && kb == ShapeKind::Box) return CapsuleBox(a, b);
-  if (ka == ShapeKind::Capsule && kb == ShapeKind::Sphere) return Overlap(b, a);
+  if (ka == ShapeKind::Capsule && kb == ShapeKind::Sphere) return OverlapAny(b, a);
   Vector3 a0;
   Vector3 a1;
   CapsuleEnds(b, a0, a1);
@@ -417,7 +417,8 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
   return SegmentSegmentSqr(a0, a1, b0, b1) <= r * r;
 }
 
-bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, float maxDistance, CastHit& hit) {
+bool Cast(const WorldShape& shape, const Vector3& origin, const Vector3& dir, float radius, float maxDistance,
+          CastHit& hit) {
   switch (shape.kind) {
     case ShapeKind::Box:
       return CastBox(shape, origin, dir, radius, maxDistance, hit);

@@ -52,8 +52,17 @@ inline Aabb ComputeAabb(const WorldShape& s) {
   return {s.center - e, s.center + e};
 }
 
-// Touching counts as overlapping.
-bool Overlap(const WorldShape& a, const WorldShape& b);
+// Touching counts as overlapping. Two unrotated boxes, the track's common case, are tested
+// inline; everything else out of line.
+bool OverlapAny(const WorldShape& a, const WorldShape& b);
+inline bool Overlap(const WorldShape& a, const WorldShape& b) {
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box && a.aligned && b.aligned) {
+    const Vector3 t = b.center - a.center;
+    return std::fabs(t.x) <= a.half.x + b.half.x && std::fabs(t.y) <= a.half.y + b.half.y &&
+           std::fabs(t.z) <= a.half.z + b.half.z;
+  }
+  return OverlapAny(a, b);
+}
 
 struct CastHit {
   float distance;
@@ -63,7 +72,10 @@ struct CastHit {
 
 // Sweeps a sphere of `radius` (0 for a ray) from `origin` along unit `dir` up to `maxDistance`.
 // False when nothing is touched in range or when the sphere starts touching the shape.
-bool Cast(const WorldShape& shape, Vector3 origin, Vector3 dir, float radius, float maxDistance, CastHit& hit);
+// The vectors come by reference: read from where the caller keeps them, rather than passed in
+// registers and stored again on the way in, they reach the tests sooner.
+bool Cast(const WorldShape& shape, const Vector3& origin, const Vector3& dir, float radius, float maxDistance,
+          CastHit& hit);
 
 // 1 / v. Casts mostly run along the world axes, whose components are 0 or ±1: those are their
 // own reciprocals and skip the division, which costs more than all the tests around it.

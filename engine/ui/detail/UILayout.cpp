@@ -44,7 +44,7 @@ ElementFrame ChildFrame(const ElementFrame& parent, const GameObject& child) {
 GroupState ApplyGroups(const GroupState& inherited, const GameObject& object) {
   GroupState s = inherited;
   for (const auto& component : object.components()) {
-    const auto* g = dynamic_cast<const CanvasGroup*>(component.get());
+    const auto* g = ComponentCast<CanvasGroup>(component.get());
     if (g == nullptr || !g->enabled()) continue;
     if (g->ignoreParentGroups) {
       s = GroupState{g->alpha, g->interactable, g->blocksRaycasts};

@@ -79,6 +79,13 @@ struct Host : Behaviour {
     co_await NextFrame();
     log.push_back("after");
   }
+  // Keeps its own number in its frame over a frame's wait, and says where that frame is.
+  Routine Numbered(int n, std::vector<const void*>& frames) {
+    int mine = n;
+    frames.push_back(&mine);
+    co_await NextFrame();
+    log.push_back("n" + std::to_string(mine));
+  }
   void Update() override { log.push_back("update"); }
   void LateUpdate() override { log.push_back("late"); }
 };
@@ -161,6 +168,29 @@ TEST_F(RoutineTest, AwaitedChildrenRunInOrderAndResumeTheParent) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"parent.begin", "instant", "child1.begin", "child1.end", "child2.begin"}));
   Frame();
   EXPECT_EQ(Log().back(), "parent.end");
+}
+
+// Frames of ended routines are handed out again: never to a routine while another still lives
+// in it, and what the new routine keeps in it is its own.
+TEST_F(RoutineTest, FramesOfEndedRoutinesAreReusedButNeverShared) {
+  std::vector<const void*> frames;
+  host.StartCoroutine(host.Numbered(1, frames));
+  host.StartCoroutine(host.Numbered(2, frames));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_NE(frames[0], frames[1]);
+  Frame();
+  host.StartCoroutine(host.Numbered(3, frames));
+  host.StartCoroutine(host.Numbered(4, frames));
+  const RoutineHandle stopped = host.StartCoroutine(host.Numbered(5, frames));
+  host.StopCoroutine(stopped);
+  host.StartCoroutine(host.Numbered(6, frames));
+  Frame();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"n1", "n2", "n3", "n4", "n6"}));
+  ASSERT_EQ(frames.size(), 6u);
+  EXPECT_TRUE((frames[2] == frames[0] || frames[2] == frames[1]) && (frames[3] == frames[0] || frames[3] == frames[1]))
+      << "the two ended routines' frames";
+  EXPECT_NE(frames[2], frames[3]);
+  EXPECT_EQ(frames[5], frames[4]) << "the stopped routine's frame";
 }
 
 TEST_F(RoutineTest, StopsOnDeactivationAndDestroyButNotOnDisable) {

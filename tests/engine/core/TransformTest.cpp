@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -83,6 +86,61 @@ TEST_F(TransformTest, FindByPathSiblingOrderAndChangeVersion) {
   root.transform().SetLocalPosition({0, 1, 0});
   EXPECT_GT(text.transform().changeVersion(), before) << "an ancestor's move changes the descendant";
   EXPECT_TRUE(text.transform().hasChanged);
+}
+
+// World matrices and their inverses are kept between reads: each change above a node, and a move
+// to another parent, must make the kept ones stale. Every case reads them first, so a matrix that
+// failed to go stale would show as the old one.
+TEST_F(TransformTest, KeptWorldMatricesAndInversesFollowEveryChangeAbove) {
+  GameObject& root = GameObject::Create("Root");
+  GameObject& mid = GameObject::Create("Mid", &root.transform());
+  GameObject& leaf = GameObject::Create("Leaf", &mid.transform());
+  GameObject& other = GameObject::Create("Other");
+  Transform& r = root.transform();
+  Transform& m = mid.transform();
+  Transform& l = leaf.transform();
+  Transform& o = other.transform();
+  m.SetLocalPosition({0, 1, 0});
+  l.SetLocalPosition({0, 0, 2});
+  o.SetPosition({-3, 0, 0});
+
+  // The world matrix from scratch, multiplied in the same order as the transform does.
+  const auto fromScratch = [](const Transform& t) {
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p != nullptr; p = p->parent()) chain.insert(chain.begin(), p);
+    Matrix4x4 world = Matrix4x4::TRS(chain[0]->localPosition(), chain[0]->localRotation(), chain[0]->localScale());
+    for (size_t i = 1; i < chain.size(); ++i) {
+      world = world * Matrix4x4::TRS(chain[i]->localPosition(), chain[i]->localRotation(), chain[i]->localScale());
+    }
+    return world;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"root moves", [&] { r.SetPosition({5, 0, 1}); }},
+      {"mid turns", [&] { m.SetLocalEulerAngles({0, 90, 0}); }},
+      {"root scales", [&] { r.SetLocalScale({2, 1, 3}); }},
+      {"root turns and moves", [&] { r.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler({30, 0, 10})); }},
+      {"leaf moves under another parent, keeping its local values", [&] { l.SetParent(&o, false); }},
+      {"the new parent moves", [&] { o.Translate({0, 4, 0}, Space::World); }},
+      {"leaf moves back, keeping its world values", [&] { l.SetParent(&m, true); }},
+      {"leaf moves by world position", [&] { l.SetPosition({7, 7, 7}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)l.localToWorldMatrix();
+    (void)l.worldToLocalMatrix();
+    (void)m.worldToLocalMatrix();
+    c.change();
+    EXPECT_EQ(l.localToWorldMatrix(), fromScratch(l));
+    EXPECT_EQ(l.worldToLocalMatrix(), fromScratch(l).inverse());
+    EXPECT_EQ(m.worldToLocalMatrix(), fromScratch(m).inverse());
+    EXPECT_EQ(l.position(), fromScratch(l).GetPosition());
+    ExpectNear(l.InverseTransformPoint(l.TransformPoint({1, 2, 3})), {1, 2, 3});
+  }
+  ExpectNear(l.position(), {7, 7, 7});
 }
 
 TEST_F(TransformTest, ParentingIntoAnInactiveHierarchyDeactivates) {

@@ -181,8 +181,9 @@ TEST_F(InputServiceTest, KeysDownHeldUpIncludingATapWithinOneFrame) {
 TEST_F(InputServiceTest, FocusLossCancelsFingersAndReleasesKeys) {
   struct FocusLoser : engine::InputBackend {
     bool lose = false;
+    // As the window backend does: it only ever raises the flag.
     void Poll(engine::InputFrame& frame) override {
-      frame.focusLost = lose;
+      frame.focusLost = frame.focusLost || lose;
       lose = false;
     }
   };
@@ -199,6 +200,13 @@ TEST_F(InputServiceTest, FocusLossCancelsFingersAndReleasesKeys) {
   EXPECT_FALSE(Input::GetKey(Key::A));
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
+  // The loss was one frame's: a touch after it stays down.
+  Inject(1, TouchPhase::Began, 2, 2);
+  Frame();
+  EXPECT_EQ(PhaseOf(1), TouchPhase::Began);
+  Frame();
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(PhaseOf(1), TouchPhase::Stationary);
 }
 
 TEST_F(InputServiceTest, HandlerThatInjectsSeesItNextFrame) {

@@ -205,6 +205,37 @@ TEST(Broadphase, AgreesWithBruteForceWhileCollidersSettleMoveAndStray) {
   }
 }
 
+// Queries that look only for the track leave the moving bodies unfiled, however far they move;
+// the first query that looks for a body must still find it where it is now.
+TEST(Broadphase, BodiesMovedWhileOnlyTheTrackWasAskedForAreFoundWhereTheyAre) {
+  Engine engine;
+  // Enough still triggers to settle together after a second.
+  for (int i = 0; i < 70; ++i) {
+    GameObject& t = MakeObject("T" + std::to_string(i), Vector3(0, 0, static_cast<float>(i)));
+    t.SetLayer(kOtherLayer);
+    auto& box = t.AddComponent<BoxCollider>();
+    box.SetSize(Vector3(1, 1, 0.5f));
+    box.SetIsTrigger(true);
+  }
+  GameObject& body = MakeObject("Body", Vector3(5, 0, 0));
+  body.AddComponent<BoxCollider>();
+  kvtest::AddKinematicBody(body);
+  const engine::LayerMask track = engine::LayerMask::FromBits(1u << kOtherLayer);
+  const engine::LayerMask bodies = engine::LayerMask::FromBits(1u);
+  for (int step = 0; step < 120; ++step) {
+    body.transform().SetPosition(Vector3(5, 0, 0.5f * static_cast<float>(step)));
+    engine.Tick(0.02f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, static_cast<float>(step % 70)), Vector3::down(), 10, track))
+        << "step " << step;
+  }
+  // Last moved to z = 59.5.
+  EXPECT_FALSE(Physics::Raycast(Vector3(5, 5, 30), Vector3::down(), 10, bodies));
+  const auto hit = Physics::Raycast(Vector3(5, 5, 59.5f), Vector3::down(), 10, bodies);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->name(), "Body");
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+}
+
 TEST(Broadphase, ChangingTheCellSizeKeepsEveryCollider) {
   Engine engine;
   Scene scene(7);

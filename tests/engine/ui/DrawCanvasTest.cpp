@@ -36,7 +36,7 @@ class DrawCanvasTest : public kvtest::UITestScene {
       if (const auto* q = std::get_if<engine::render::Quad2D>(&call)) {
         out.push_back("quad " + std::to_string(static_cast<int>(q->color.r * 100 + 0.5f)));
       } else {
-        out.push_back("text " + std::get<engine::render::Text2D>(call).text);
+        out.push_back("text " + std::string(std::get<engine::render::Text2D>(call).text));
       }
     }
     return out;

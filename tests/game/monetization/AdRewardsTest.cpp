@@ -234,6 +234,21 @@ TEST_F(AdRewardsTest, TheTestAdPanelCountsDownAndItsButtonsSkipOrCloseTheAd) {
   context.Step(2);
   EXPECT_EQ(reward.rewarded, 1);
   EXPECT_FALSE(panel.IsOpen());
+
+  // The countdown is written when its second changes: an ad of the other kind that opens at the
+  // same second still gets its own words.
+  Wait(1.0f);
+  manager()->PlayRewardedAd(reward);
+  context.Step(2);
+  Wait(2.0f);
+  EXPECT_EQ(text("Ads/AdPanel/Countdown"), "3 秒后可领取奖励");
+  press("Ads/AdPanel/SkipButton");
+  context.Step(2);
+  ASSERT_TRUE(ads().IsInterstitialReady());
+  ads().ShowInterstitial();  // three seconds long
+  context.Step(2);
+  ASSERT_TRUE(panel.IsOpen());
+  EXPECT_EQ(text("Ads/AdPanel/Countdown"), "3 秒后可关闭");
 }
 
 }  // namespace
