@@ -16,6 +16,7 @@ Transform::~Transform() = default;
 void Transform::MarkDirty() {
   _dirty = true;
   _inverseDirty = true;
+  _positionDirty = true;
   hasChanged = true;
   ++_changeVersion;
   if (_changeWatchTag != 0 && s_changeWatcher != nullptr) s_changeWatcher(_changeWatchTag);
@@ -61,6 +62,22 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
   _localRotation = q.normalized();
   _localDirty = true;
   MarkDirty();
+}
+
+void Transform::UpdatePosition() const {
+  // Column 3 of parent * TRS(local): the local translation with w = 1, summed in the order the
+  // matrix product sums, so a stale node that is only asked where it is gives the same bits as
+  // its full world matrix would.
+  if (_parent == nullptr) {
+    _worldPosition = _localPosition;
+  } else {
+    const Matrix4x4& a = _parent->localToWorldMatrix();
+    const Vector3 p = _localPosition;
+    _worldPosition = Vector3(a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3) * 1.0f,
+                             a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3) * 1.0f,
+                             a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3) * 1.0f);
+  }
+  _positionDirty = false;
 }
 
 void Transform::UpdateInverse() const {

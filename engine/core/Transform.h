@@ -30,7 +30,12 @@ class Transform final : public Component {
   void SetLocalScale(const Vector3& s);
   void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
-  Vector3 position() const { return localToWorldMatrix().GetPosition(); }
+  // Exactly the translation of localToWorldMatrix(), without building the rest of a stale one.
+  Vector3 position() const {
+    if (!_dirty) return _localToWorld.GetPosition();
+    if (_positionDirty) UpdatePosition();
+    return _worldPosition;
+  }
   void SetPosition(const Vector3& p);
   Quaternion rotation() const {
     if (_dirty) UpdateWorld();
@@ -113,6 +118,7 @@ class Transform final : public Component {
   void MarkDirty();
   void UpdateWorld() const;
   void UpdateInverse() const;
+  void UpdatePosition() const;
   void AttachTo(Transform* parent, size_t index);
   void DetachFromParent();
 
@@ -127,6 +133,8 @@ class Transform final : public Component {
   mutable bool _dirty = true;
   mutable bool _inverseDirty = true;
   mutable bool _localDirty = true;
+  mutable bool _positionDirty = true;
+  mutable Vector3 _worldPosition = Vector3::zero();
   mutable Matrix4x4 _localMatrix = Matrix4x4::identity();
   mutable Matrix4x4 _localToWorld = Matrix4x4::identity();
   mutable Quaternion _worldRotation = Quaternion::identity();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,6 +21,10 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
+}
+
+std::array<uint32_t, 3> Bits(const Vector3& v) {
+  return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
 }
 
 class TransformTest : public ::testing::Test {
@@ -134,10 +141,12 @@ TEST_F(TransformTest, KeptWorldMatricesAndInversesFollowEveryChangeAbove) {
     (void)l.worldToLocalMatrix();
     (void)m.worldToLocalMatrix();
     c.change();
+    // A stale node asked only where it is answers with the bits of its full world matrix.
+    EXPECT_EQ(Bits(l.position()), Bits(fromScratch(l).GetPosition()));
     EXPECT_EQ(l.localToWorldMatrix(), fromScratch(l));
     EXPECT_EQ(l.worldToLocalMatrix(), fromScratch(l).inverse());
     EXPECT_EQ(m.worldToLocalMatrix(), fromScratch(m).inverse());
-    EXPECT_EQ(l.position(), fromScratch(l).GetPosition());
+    EXPECT_EQ(Bits(l.position()), Bits(l.localToWorldMatrix().GetPosition()));
     ExpectNear(l.InverseTransformPoint(l.TransformPoint({1, 2, 3})), {1, 2, 3});
   }
   ExpectNear(l.position(), {7, 7, 7});
