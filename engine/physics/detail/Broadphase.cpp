@@ -10,7 +10,7 @@ constexpr int64_t kMaxCellsPerEntry = 64;
 // At least this many cells, or this many per collider, before cells are made coarser.
 constexpr int64_t kMinCells = 4096;
 constexpr int64_t kCellsPerCollider = 4;
-// A collider without a body that has been still this many steps may join the settled layer.
+// A collider that has been still this many steps may join the settled layer.
 constexpr int64_t kSettleSteps = 50;
 // The settled layer is rebuilt when this share of it has changed, or after this many steps with
 // any change at all, so it never drifts far from the scene.
@@ -226,12 +226,11 @@ void Broadphase::LeaveMoving(uint32_t slot) {
   _movingSlots.pop_back();
 }
 
-void Broadphase::Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers, bool trigger) {
+void Broadphase::Add(uint32_t slot, const Aabb& box, uint32_t layers, bool trigger) {
   if (slot >= _members.size()) _members.resize(slot + 1);
   Member& m = _members[slot];
   m = Member{};
   m.tier = Tier::Moving;
-  m.settles = settles;
   m.box = box;
   m.layers = layers;
   m.trigger = trigger;
@@ -267,10 +266,9 @@ void Broadphase::Unsettle(uint32_t slot) {
   JoinMoving(slot);
 }
 
-void Broadphase::Update(uint32_t slot, const Aabb& box, bool settles) {
+void Broadphase::Update(uint32_t slot, const Aabb& box) {
   Member& m = _members[slot];
   m.box = box;
-  m.settles = settles;
   m.lastMoved = _clock;
   Unsettle(slot);
   _movingDirty = true;
@@ -300,7 +298,7 @@ void Broadphase::Tick() {
   size_t ready = 0;
   for (const uint32_t slot : _movingSlots) {
     const Member& m = _members[slot];
-    if (m.settles && Settled(m)) ++ready;
+    if (Settled(m)) ++ready;
   }
   const size_t changes = ready + _blanked;
   if (_relayout || (changes > 0 && (changes >= std::max(kRebuildMinimum, _settledCount / kRebuildDivisor) ||
@@ -326,7 +324,7 @@ void Broadphase::RebuildSettled() {
       area.min = Vector3::Min(area.min, m.box.min);
       area.max = Vector3::Max(area.max, m.box.max);
     }
-    if (m.settles && Settled(m)) {
+    if (Settled(m)) {
       m.tier = Tier::Settled;
       m.settledBox = m.box;
       _items.push_back({m.box, slot, m.layers, m.trigger});

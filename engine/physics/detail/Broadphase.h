@@ -1,12 +1,13 @@
 #pragma once
 // Engine-internal: the broadphase. A dense grid of cells over the ground plane (x and z) with
 // two layers of entries filed in the same cells, every cell's entries stored together:
-// - the settled layer holds colliders without a body that have not moved for a while (the
-//   track). It is rebuilt only when enough of it has changed; a collider that leaves it (moved,
-//   removed, given a body) is blanked in place.
-// - the moving layer holds everything else (bodies, newly added or recently moved colliders)
-//   and is refiled when one of them changed and a query needs it: a track whose queries look
-//   only for the track never refiles the bodies that move over it.
+// - the settled layer holds colliders that have not moved for a while: the track, and bodies at
+//   rest (the loose trays along it), which would otherwise be refiled with every step of the
+//   few that move. It is rebuilt only when enough of it has changed; a collider that leaves it
+//   (moved, removed) is blanked in place.
+// - the moving layer holds everything else (newly added or recently moved colliders) and is
+//   refiled when one of them changed and a query needs it: a track whose queries look only for
+//   the track never refiles the bodies that move over it.
 // A query computes its cells once and reads both layers row by row, four entries at a time (a
 // cell's entries are kept in quads, a field of four entries side by side), and skips a layer
 // that holds none of the layers it asks for. It hands what it meets straight to the caller's
@@ -34,10 +35,10 @@ class Broadphase {
   float cellSize() const { return _cellSize; }
 
   // `layers` is the collider's layer as a bit (LayerBit).
-  void Add(uint32_t slot, const Aabb& box, bool settles, uint32_t layers, bool trigger);
+  void Add(uint32_t slot, const Aabb& box, uint32_t layers, bool trigger);
   void Remove(uint32_t slot);
-  // The slot's box changed, or whether it may settle (it has no body) changed.
-  void Update(uint32_t slot, const Aabb& box, bool settles);
+  // The slot's box changed.
+  void Update(uint32_t slot, const Aabb& box);
   // The collider's object moved to another layer.
   void SetLayers(uint32_t slot, uint32_t layers);
   // The collider became a trigger or stopped being one.
@@ -186,7 +187,6 @@ class Broadphase {
   enum class Tier : uint8_t { None, Settled, Moving };
   struct Member {
     Tier tier = Tier::None;
-    bool settles = false;
     Aabb box;
     Aabb settledBox;  // the box it was filed under in the settled layer
     uint32_t layers = 0;

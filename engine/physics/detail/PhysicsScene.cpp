@@ -123,7 +123,7 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
     if (_proxies[slot].flags & kAlive) {
       const uint32_t layers = Broadphase::LayerBit(_data[slot].object->layer());
       const bool trigger = (_proxies[slot].flags & kTrigger) != 0;
-      _broad.Add(slot, _proxies[slot].aabb, _data[slot].body == nullptr, layers, trigger);
+      _broad.Add(slot, _proxies[slot].aabb, layers, trigger);
     }
   }
 }
@@ -184,8 +184,7 @@ void PhysicsScene::Register(Collider& collider) {
   d.ancestry = Ancestry(collider.transform());
   Watch(slot);
   Place(slot);
-  _broad.Add(slot, p.aabb, true, Broadphase::LayerBit(d.object->layer()), collider.isTrigger());
-  p.flags |= kFiled;
+  _broad.Add(slot, p.aabb, Broadphase::LayerBit(d.object->layer()), collider.isTrigger());
   ResolveBody(slot);
 }
 
@@ -274,8 +273,6 @@ void PhysicsScene::SetBody(uint32_t slot, Rigidbody* body) {
   } else {
     p.flags = static_cast<uint8_t>(p.flags & ~kHasBody);
   }
-  // Only colliders without a body may settle into the broadphase's still table.
-  if (p.flags & kFiled) _broad.Update(slot, p.aabb, body == nullptr);
 }
 
 // ---- Tracking transforms ------------------------------------------------------------------
@@ -319,7 +316,7 @@ void PhysicsScene::Refresh(uint32_t slot) {
     ResolveBody(slot);
   }
   Place(slot);
-  _broad.Update(slot, _proxies[slot].aabb, d.body == nullptr);
+  _broad.Update(slot, _proxies[slot].aabb);
 }
 
 void PhysicsScene::SyncProxies() {
@@ -395,7 +392,7 @@ void PhysicsScene::ResolveGround(float dt) {
       t.SetPosition(position + Vector3(0.0f, lift, 0.0f));
       for (uint32_t slot : rb->_proxies) {
         Place(slot);
-        _broad.Update(slot, _proxies[slot].aabb, false);
+        _broad.Update(slot, _proxies[slot].aabb);
       }
       rb->_writtenVersion = t.changeVersion();
     }

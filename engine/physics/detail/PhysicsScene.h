@@ -58,7 +58,7 @@ class PhysicsScene {
   size_t pairCount() const { return _pairs.size(); }
 
  private:
-  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8, kFiled = 16 };
+  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8 };
   // Read for every candidate of every query: kept small and together.
   struct Proxy {
     Aabb aabb;

@@ -1,7 +1,8 @@
-// The broadphase keeps still colliders in a layer rebuilt only now and then, moving ones in a
-// layer refiled every step, very large boxes and far-away movers in side lists, and lays its
-// grid out again when the scene outgrows it. Whatever path a collider takes, queries and trigger
-// pairs must find exactly what a brute-force search over every collider finds.
+// The broadphase keeps still colliders (bodies at rest too) in a layer rebuilt only now and
+// then, moving ones in a layer refiled every step, very large boxes and far-away movers in side
+// lists, and lays its grid out again when the scene outgrows it. Whatever path a collider takes,
+// queries and trigger pairs must find exactly what a brute-force search over every collider
+// finds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,12 +78,15 @@ class Scene {
     }
   }
 
-  // One step of changes: the bodies move; now and then a still trigger moves, is switched off
+  // One step of changes: the bodies move (a few of them only now and then, resting long enough
+  // in between to settle with the track); now and then a still trigger moves, is switched off
   // or on, changes layer, or a new one appears.
   void Change() {
+    ++_step;
     for (size_t i = 0; i < _moving.size(); ++i) {
       engine::Transform& t = _moving[i]->transform();
-      t.SetPosition(i >= 20 ? RandomSpot(true) : t.position() + Vector3(Uniform(-1, 1), 0, Uniform(-1, 3)));
+      const Vector3 to = i >= 20 ? RandomSpot(true) : t.position() + Vector3(Uniform(-1, 1), 0, Uniform(-1, 3));
+      if (i >= 20 || i % 4 != 2 || _step % 200 >= 150) t.SetPosition(to);
     }
     const int pick = static_cast<int>(Uniform(0, static_cast<float>(_still.size()) - 0.01f));
     Collider& c = *_still[static_cast<size_t>(pick)];
@@ -115,6 +119,7 @@ class Scene {
 
  private:
   std::mt19937 _random;
+  int _step = 0;
   std::vector<Collider*> _still;
   std::vector<Collider*> _moving;
 };
