@@ -69,6 +69,7 @@ void PhysicsScene::OnLayerChanged(GameObject& object) {
 
 // Queries read the layer from the broadphase's entries, so those follow the object's layer.
 void PhysicsScene::RefileLayer(GameObject& object) {
+  _pairsStale = true;
   const uint32_t layers = Broadphase::LayerBit(object.layer());
   for (const auto& c : object.components()) {
     const auto* collider = dynamic_cast<const Collider*>(c.get());
@@ -119,6 +120,7 @@ void PhysicsScene::SetSettings(const PhysicsSettings& settings) {
   _settings = settings;
   if (!regrid) return;
   _broad.Reset(_settings.cellSize);
+  _pairsStale = true;
   for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
     if (_proxies[slot].flags & kAlive) {
       const uint32_t layers = Broadphase::LayerBit(_data[slot].object->layer());
@@ -185,6 +187,7 @@ void PhysicsScene::Register(Collider& collider) {
   Watch(slot);
   Place(slot);
   _broad.Add(slot, p.aabb, Broadphase::LayerBit(d.object->layer()), collider.isTrigger());
+  _pairsStale = true;
   ResolveBody(slot);
 }
 
@@ -194,6 +197,7 @@ void PhysicsScene::Unregister(Collider& collider) {
   SetBody(slot, nullptr);
   Unwatch(slot);
   _broad.Remove(slot);
+  _pairsStale = true;
   _proxies[slot].flags = 0;
   Reset(_data[slot]);
   _freeSlots.push_back(slot);
@@ -211,6 +215,7 @@ void PhysicsScene::SetTrigger(const Collider& collider, bool trigger) {
   uint8_t& flags = _proxies[collider._proxy].flags;
   flags = static_cast<uint8_t>(trigger ? (flags | kTrigger) : (flags & ~kTrigger));
   _broad.SetTrigger(collider._proxy, trigger);
+  _pairsStale = true;
 }
 
 Rigidbody* PhysicsScene::BodyOf(const Collider& collider) const {
@@ -260,6 +265,7 @@ void PhysicsScene::ResolveBody(uint32_t slot) {
 void PhysicsScene::SetBody(uint32_t slot, Rigidbody* body) {
   ProxyData& d = _data[slot];
   if (d.body == body) return;
+  _pairsStale = true;
   if (d.body != nullptr) {
     std::erase(d.body->_proxies, slot);
     std::erase(_movers, slot);
@@ -317,6 +323,7 @@ void PhysicsScene::Refresh(uint32_t slot) {
   }
   Place(slot);
   _broad.Update(slot, _proxies[slot].aabb);
+  NoteMoved(slot);
 }
 
 void PhysicsScene::SyncProxies() {
@@ -393,6 +400,7 @@ void PhysicsScene::ResolveGround(float dt) {
       for (uint32_t slot : rb->_proxies) {
         Place(slot);
         _broad.Update(slot, _proxies[slot].aabb);
+        NoteMoved(slot);
       }
       rb->_writtenVersion = t.changeVersion();
     }
@@ -418,9 +426,35 @@ void PhysicsScene::ResolveGround(float dt) {
 
 // ---- Trigger pairs ------------------------------------------------------------------------
 
+// A collider's box changed: its pairs are looked for again. A still collider has no body to look
+// for its pairs from, so every body looks again.
+void PhysicsScene::NoteMoved(uint32_t slot) {
+  Proxy& p = _proxies[slot];
+  if (!(p.flags & kHasBody)) _pairsStale = true;
+  if (p.flags & kMoved) return;
+  p.flags |= kMoved;
+  _movedSlots.push_back(slot);
+}
+
 void PhysicsScene::FindPairs() {
   _found.clear();
+  // Two colliders that both kept still since the last step, with nothing else changed, pair as
+  // they did: the loose trays resting along the track keep their pairs without a query, and
+  // only the bodies that moved (the carried column) look again. A moved body then also records
+  // its pairs with resting bodies of a lower slot, which do not look from their side.
+  const bool carry = !_pairsStale;
+  if (carry) {
+    for (const Pair& p : _pairs) {
+      if (((_proxies[p.a].flags | _proxies[p.b].flags) & kMoved) == 0 && Valid(p.a, p.serialA) &&
+          Valid(p.b, p.serialB)) {
+        _found.push_back(p);
+      }
+    }
+  }
+  // The flag of the bodies that look for their pairs in this step.
+  const uint8_t looking = carry ? kMoved : kHasBody;
   for (const uint32_t a : _movers) {
+    if (!(_proxies[a].flags & looking)) continue;
     const ProxyData& da = _data[a];
     if (da.collider->IsDestroyPending()) continue;
     const uint32_t stamp = NextStamp();
@@ -439,7 +473,8 @@ void PhysicsScene::FindPairs() {
       if (!triggerA && !(pb.flags & kTrigger)) return;
       const ProxyData& db = _data[b];
       if (pb.flags & kHasBody) {
-        if (db.body == da.body || b < a) return;  // same body, or found from b's side
+        // Same body, or found from b's side.
+        if (db.body == da.body || (b < a && (pb.flags & looking))) return;
       }
       if (!masked && (ignoreA & (1u << (db.object->layer() & 31)))) return;
       if (!detail::Overlap(da.shape, db.shape) || db.collider->IsDestroyPending()) return;
@@ -457,6 +492,9 @@ void PhysicsScene::FindPairs() {
     });
   }
   std::sort(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  for (const uint32_t slot : _movedSlots) _proxies[slot].flags = static_cast<uint8_t>(_proxies[slot].flags & ~kMoved);
+  _movedSlots.clear();
+  _pairsStale = false;
 }
 
 void PhysicsScene::DiffPairs() {
@@ -716,6 +754,7 @@ void PhysicsScene::Overlap(const WorldShape& query, LayerMask mask, QueryTrigger
 void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
   CheckLayer(a);
   CheckLayer(b);
+  _pairsStale = true;
   if (ignore) {
     _ignoreLayers[a] |= 1u << b;
     _ignoreLayers[b] |= 1u << a;

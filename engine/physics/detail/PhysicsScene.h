@@ -58,7 +58,7 @@ class PhysicsScene {
   size_t pairCount() const { return _pairs.size(); }
 
  private:
-  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8 };
+  enum : uint8_t { kAlive = 1, kTrigger = 2, kHasBody = 4, kPlaced = 8, kMoved = 16 };
   // Read for every candidate of every query: kept small and together.
   struct Proxy {
     Aabb aabb;
@@ -145,6 +145,7 @@ class PhysicsScene {
   void Queue(uint32_t watched);
   static void OnTransformChanged(uint32_t tag);
   void ResolveGround(float dt);
+  void NoteMoved(uint32_t slot);
   void FindPairs();
   void DiffPairs();
   void Deliver();
@@ -173,6 +174,11 @@ class PhysicsScene {
   std::vector<Rigidbody*> _movedBodies;
   std::vector<Pair> _pairs;  // current pairs, sorted by key
   std::vector<Pair> _found;  // scratch for the step
+  std::vector<uint32_t> _movedSlots;  // colliders flagged kMoved since the last pairing
+  // Something besides bodies' boxes changed since the last pairing (a collider came or went,
+  // changed trigger, layer or body, a still collider moved, the layer matrix changed): every
+  // body looks for its pairs again.
+  bool _pairsStale = true;
   std::vector<Event> _events;
   std::vector<Collider*> _colliderScratch;
   Aabb _occupied{{0, 0, 0}, {0, 0, 0}};
