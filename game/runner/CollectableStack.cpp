@@ -45,6 +45,7 @@ using KelvorCore::Scripts::Singleton;
 KV_COMPONENT(CollectableStack, "CollectableStack", KV_FIELD(collectPoint), KV_FIELD(useOverrideMaxValue),
              KV_FIELD(overrideMaxValue), KV_FIELD(ignoreBoing), KV_FIELD(mainAnimator), KV_FIELD(holeLayer),
              KV_FIELD(yCurve), KV_FIELD(rb), KV_FIELD(triggerCollider), KV_FIELD(hitParticle), KV_FIELD(valueText),
+             KV_FIELD(valueTextFitDigits),
              KV_FIELD(baseRenderer), KV_FIELD(armRenderer), KV_FIELD(rotateRoot), KV_FIELD(positionRoot),
              KV_FIELD(externalRoot), KV_FIELD(damageNumberTemplate), KV_FIELD(damageNumberSpawnTransformList),
              KV_FIELD(modelRoot), KV_FIELD(boingTime), KV_FIELD(boingDelay), KV_FIELD(scaleCurve), KV_FIELD(gradient),
@@ -186,7 +187,14 @@ void CollectableStack::SetCollider(bool enabled) {
 }
 
 void CollectableStack::UpdateValueText() {
-  if (engine::render::TextLabel* text = valueText.get()) text->text = std::to_string(TotalValue);
+  engine::render::TextLabel* text = valueText.get();
+  if (text == nullptr) return;
+  text->text = std::to_string(TotalValue);
+  if (_valueTextSize < 0.0f) _valueTextSize = text->characterSize;
+  const int32_t digits = static_cast<int32_t>(text->text.size()) - (TotalValue < 0 ? 1 : 0);
+  text->characterSize = valueTextFitDigits > 0 && digits > valueTextFitDigits
+                            ? _valueTextSize * static_cast<float>(valueTextFitDigits) / static_cast<float>(digits)
+                            : _valueTextSize;
 }
 
 void CollectableStack::UpdateLocalCollectable() {
@@ -464,6 +472,11 @@ void CollectableStack::FixedUpdate() {
 }
 
 void CollectableStack::CheckHole() {
+  // A revived main tray spends its first second with its trigger off so that the hazard it was
+  // lost to cannot take it again; the gap it fell into is such a hazard, right under it.
+  if (const engine::Collider* trigger = triggerCollider.get(); trigger != nullptr && !trigger->enabled()) {
+    if (const Player* player = Singleton::Get<Player>(); player != nullptr && player->MainCollectable.get() == this) return;
+  }
   const auto hit = engine::Physics::SphereCast(transform().position(), kHoleCastRadius, engine::Vector3{0, -1, 0},
                                                kHoleCastDistance, holeLayer);
   if (!hit || hit->collider == nullptr) return;

@@ -68,6 +68,9 @@ class CollectableStack : public engine::Behaviour {
   engine::Ref<engine::Collider> triggerCollider;
   engine::AssetRef<engine::Prefab> hitParticle;  // spawned 2 units above a struck tray
   engine::Ref<engine::render::TextLabel> valueText;
+  // A number of more digits than this shrinks to this many digits' width (0: never), so a big
+  // main tray's number keeps clear of what stands beside the column.
+  int32_t valueTextFitDigits = 0;
   engine::Ref<engine::render::Renderer> baseRenderer;
   engine::Ref<engine::render::Renderer> armRenderer;  // optional
   engine::Ref<engine::Transform> rotateRoot;
@@ -200,6 +203,7 @@ class CollectableStack : public engine::Behaviour {
   float _explosionTimer = 0.0f;
   engine::Vector3 _explodeStartPos;
   float _randomMultiplier = 1.0f;
+  float _valueTextSize = -1.0f;  // the label's own size, read at the first update
   bool _isBoing = false;
   engine::tween::TweenHandle _scaleTween;
   engine::tween::TweenHandle _colorTween;

@@ -225,7 +225,9 @@ TEST_F(AutoplayAndReplay, EveryShippedLevelIsWonByTheBestBotAndLostByTheRandomOn
     EXPECT_EQ(best.output.find(R"("wins": 0,)"), std::string::npos) << level << " is never won\n" << best.output;
     const GameRun random = RunGame("--simulate " + level + " --runs 4 --jobs 4 --skill 0 --json");
     ASSERT_EQ(random.status, 0) << level << "\n" << random.output;
-    EXPECT_EQ(random.output.find(R"("winRate": 1,)"), std::string::npos) << level << " is never lost\n" << random.output;
+    // A revive carries the runner on past what it lost to, so a win after one was a loss first.
+    EXPECT_LT(JsonNumber(random.output, "wins") - JsonNumber(random.output, "winsAfterRevive"), 4)
+        << level << " is never lost\n" << random.output;
     // Every loss on a shipped level has a cause a designer can act on.
     EXPECT_EQ(random.output.find(R"("other")"), std::string::npos) << level << "\n" << random.output;
   }
@@ -296,8 +298,8 @@ TEST_F(AutoplayAndReplay, TheSimulatorPlaysALevelAsThePoolDoesAfterSoManyPoolLev
 
 TEST_F(AutoplayAndReplay, TheSimulatorTellsWhatEachLostRunWasLostTo) {
   const fs::path content = ContentWithTestLevels();
-  // Each level has one hazard across the whole track, twice for the enemies (a revive would
-  // otherwise go on past the row that won).
+  // Each level has its hazard across the whole track twice, or once for the wall: a revive goes
+  // on past the first gap or row of enemies, and the wall pushes the revived runner back onto it.
   const struct {
     const char* level;
     const char* lostBy;

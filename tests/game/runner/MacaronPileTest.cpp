@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,8 @@ TEST_F(MacaronPileTest, FromTheChaseCameraATallPileLeavesTheMainTraysNumberInSig
   const struct {
     int value;
     size_t pile;
-  } cases[] = {{999, 8}, {1000, 8}, {9999, 8}, {999, 30}, {4444, 30}, {9999, 30}, {-9999, 30}};
+  } cases[] = {{999, 8},    {1000, 8},   {9999, 8},     {999, 30},    {4444, 30},
+               {9999, 30},  {-9999, 30}, {12345, 30},   {-99999, 30}, {2147483647, 30}};
   for (const auto& c : cases) {
     player()->UpgradeLevel(c.value);
     Pile(static_cast<int>(c.pile - Macarons().size()));
@@ -187,6 +189,10 @@ TEST_F(MacaronPileTest, FromTheChaseCameraATallPileLeavesTheMainTraysNumberInSig
     ASSERT_NE(camera, nullptr);
     const engine::render::TextLabel& number = *Main()->ValueText();
     ASSERT_EQ(number.text, std::to_string(c.value));
+    // Up to four digits the number keeps its full size; more shrink to four digits' width.
+    if (std::abs(c.value) < 10000) {
+      EXPECT_FLOAT_EQ(number.characterSize, 0.6f) << c.value;
+    }
     // The label's box as the game's font lays it out, with its outline.
     const engine::Transform& at = number.transform();
     const float line = number.characterSize * at.lossyScale().y;

@@ -24,10 +24,12 @@ class PlayerTest : public kvtest::RunnerTest {
   float RunIntoTheEndPit() {
     Place("prefabs/track/HoleFull.json", {0, 0, 14});
     bool lost = false;
-    level()->OnLoseAction.Subscribe([&lost] { lost = true; });
+    // Unsubscribed before `lost` goes: a later loss (after a revive) would write to a dead frame.
+    const auto subscription = level()->OnLoseAction.Subscribe([&lost] { lost = true; });
     StartRun();
     const float start = engine::Time::time();
     for (int i = 0; i < 500 && !lost; ++i) context.Step();
+    level()->OnLoseAction.Unsubscribe(subscription);
     EXPECT_TRUE(lost) << "the main tray never fell";
     return engine::Time::time() - start;
   }
@@ -182,6 +184,30 @@ TEST_F(PlayerTest, ReviveRespawnsTheLostValueUntouchableForASecondAtFullSpeed) {
   EXPECT_TRUE(revived->TriggerCollider()->enabled());
   const auto lines = context.AnalyticsLines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("rw_revive", 0) == 0; }));
+}
+
+// The revived tray stands where the old one fell, at the gap's edge: for its second it does not
+// fall either, and so goes on across the gap with the value it had.
+TEST_F(PlayerTest, ARevivedMainTrayCrossesTheGapItFellIntoAndKeepsItsValue) {
+  Carry({4, 6});
+  const int value = Main()->TotalValue;
+  RunIntoTheEndPit();
+  context.StepSeconds(1.1f);
+  ASSERT_TRUE(Shown("Game/UI/GameOverPanel"));
+  player()->Revive();
+  engine::Ref<CollectableStack> revived(Main());
+  context.StepSeconds(1.5f);
+  ASSERT_NE(revived.get(), nullptr);
+  EXPECT_TRUE(revived->IsCollected) << "fell into the gap again";
+  EXPECT_TRUE(revived->CanInteract);
+  EXPECT_EQ(revived->TotalValue, value);
+  EXPECT_GT(revived->transform().position().z, 18.0f) << "across the gap (14 +- 2)";
+  EXPECT_FALSE(Shown("Game/UI/GameOverPanel"));
+  // Its second is over: the next gap takes it as any other.
+  Place("prefabs/track/HoleFull.json", {0, 0, holder().position().z + 12});
+  ASSERT_TRUE(revived->TriggerCollider()->enabled());
+  for (int i = 0; i < 200 && revived->IsCollected; ++i) context.Step();
+  EXPECT_FALSE(revived->IsCollected);
 }
 
 }  // namespace
