@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "PhysicsTestKit.h"
@@ -183,6 +184,55 @@ TEST_F(TriggerPairsTest, CollidersOfOneBodyNeverPairWithEachOther) {
   GameObject& part = MakeObject("Part", Vector3(0.2f, 0, 0), &body.transform());
   AddShape(part, Kind::Sphere, true);
   EXPECT_EQ(Step(), Events{});
+}
+
+// Bodies at rest (loose trays along the track) keep their pairs without looking for them again;
+// a body passing by finds its pairs with them whether it was made before or after them, and a
+// resting body destroyed takes its pairs with it; a still trigger moved onto one pairs with it.
+TEST_F(TriggerPairsTest, RestingBodiesKeepTheirPairsWhileOthersPassBy) {
+  auto sorted = [](Events e) {
+    std::sort(e.begin(), e.end());
+    return e;
+  };
+  auto resting = [&](const std::string& name, Vector3 at) -> GameObject& {
+    GameObject& go = MakeObject(name, at);
+    AddShape(go, Kind::Box, true);
+    AddKinematicBody(go);
+    go.AddComponent<TriggerRecorder>(events, name);
+    return go;
+  };
+  GameObject& early = Mover("E", Vector3(-5, 0, 0));
+  resting("R1", Vector3::zero());
+  Ref<GameObject> r2 = resting("R2", Vector3(0.5f, 0, 0));
+  GameObject& t = Trigger("T", Vector3(-0.8f, 0, 0));
+  GameObject& late = Mover("L", Vector3(5, 0, 0));
+  EXPECT_EQ(sorted(Step()), sorted({"R1.Enter(R2)", "R2.Enter(R1)", "R1.Enter(T)", "T.Enter(R1)"}));
+  const Events resting2 = {"R1.Stay(R2)", "R2.Stay(R1)", "R1.Stay(T)", "T.Stay(R1)"};
+  // Long enough for the resting bodies to settle with the still trigger.
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(sorted(Step()), sorted(resting2)) << "step " << i;
+
+  early.transform().SetPosition(Vector3(0.6f, 0, 0));
+  Events expected = resting2;
+  expected.insert(expected.end(), {"E.Enter(R1)", "R1.Enter(E)", "E.Enter(R2)", "R2.Enter(E)"});
+  EXPECT_EQ(sorted(Step()), sorted(expected));
+  late.transform().SetPosition(Vector3(0.6f, 0, 0));
+  expected = resting2;
+  expected.insert(expected.end(), {"E.Stay(R1)", "R1.Stay(E)", "E.Stay(R2)", "R2.Stay(E)", "L.Enter(R1)",
+                                   "R1.Enter(L)", "L.Enter(R2)", "R2.Enter(L)"});
+  EXPECT_EQ(sorted(Step()), sorted(expected));
+  early.transform().SetPosition(Vector3(-5, 0, 0));
+  expected = resting2;
+  expected.insert(expected.end(), {"E.Exit(R1)", "R1.Exit(E)", "E.Exit(R2)", "R2.Exit(E)", "L.Stay(R1)",
+                                   "R1.Stay(L)", "L.Stay(R2)", "R2.Stay(L)"});
+  EXPECT_EQ(sorted(Step()), sorted(expected));
+  engine::Destroy(*r2);
+  EXPECT_EQ(sorted(Step()), sorted({"R1.Stay(T)", "T.Stay(R1)", "L.Stay(R1)", "R1.Stay(L)"}));
+  EXPECT_FALSE(r2);
+  EXPECT_EQ(sorted(Step()), sorted({"R1.Stay(T)", "T.Stay(R1)", "L.Stay(R1)", "R1.Stay(L)"}));
+  // The still trigger moves onto the body that now rests there too.
+  t.transform().SetPosition(Vector3(0.6f, 0, 0));
+  EXPECT_EQ(sorted(Step()),
+            sorted({"R1.Stay(T)", "T.Stay(R1)", "L.Stay(R1)", "R1.Stay(L)", "L.Enter(T)", "T.Enter(L)"}));
 }
 
 TEST_F(TriggerPairsTest, IgnoredLayersDoNotPair) {
