@@ -19,6 +19,10 @@ class MacaronPileSide : public engine::Behaviour {
   float switchAt = 1.0f;       // runner local x beyond which the pile goes over to its left
   float switchBackAt = 0.3f;   // runner local x below which it comes back to the right
   float switchSeconds = 0.3f;  // the slide from one side to the other
+  // How much further out the pile stands per world unit the runner is off the centre: off centre
+  // the pile, nearer the camera than the main tray's number ahead of the runner, closes in on
+  // that number from the side in perspective.
+  float outwardPerLane = 0.0f;
 
   // -1 while the pile stands (or is going) on the runner's left, +1 on its right.
   float side() const { return _side; }
@@ -28,7 +32,7 @@ class MacaronPileSide : public engine::Behaviour {
   void FixedUpdate() override;
 
  private:
-  float _offset = 0.0f;  // the authored local x: the right-hand side
+  float _offset = 0.0f;  // the authored local x at the centre: the right-hand side
   float _side = 1.0f;
   float _shown = 1.0f;   // -1 .. 1, where the slide is
 };

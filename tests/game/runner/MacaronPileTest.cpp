@@ -13,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/detail/TextLayout.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -288,8 +289,6 @@ TEST_F(MacaronPileTest, TheCountOnTheRunnersBackStaysOnScreenInBothLanesAndShows
 
 }  // namespace
 
-#include "engine/render/RenderService.h"
-
 namespace {
 
 // A screen size (pixels) for the lane table.
@@ -326,7 +325,7 @@ class MacaronPileLaneTest : public MacaronPileTest, public ::testing::WithParamI
 TEST_P(MacaronPileLaneTest, EverythingThePlayerNeedsIsOnScreenInEveryLane) {
   StartRun();
   Carry({3, 4});
-  player()->UpgradeLevel(999);
+  player()->UpgradeLevel(9999);
   Pile(6);
   const auto font = engine::render::Font::Load(engine::render::RenderSettings{}.fontPath,
                                                engine::render::RenderSettings{}.fontIndex);
@@ -354,10 +353,24 @@ TEST_P(MacaronPileLaneTest, EverythingThePlayerNeedsIsOnScreenInEveryLane) {
   // A pile that grows tall leans out of the picture at the top (it nears the camera's height);
   // its bottom three always stay in.
   const size_t bottomMacarons = 3;
+  const engine::Transform& pileBase = *player()->transform().Find("Model/PileBase");
+  const float rightSide = pileBase.localPosition().x;
+  ASSERT_GT(rightSide, 0.0f);
   for (float lane : {-3.2f, -2.2f, 0.0f, 2.2f, 3.2f, 0.0f}) {
     SCOPED_TRACE("lane " + std::to_string(lane));
     player()->transform().SetLocalPosition({lane, 0, 0});
+    if (lane == 2.2f) {
+      // Crossing to the right of centre sends the pile over to the runner's left: a slide, not a jump.
+      context.Step();
+      EXPECT_GT(pileBase.localPosition().x, 0.0f);
+      context.StepSeconds(0.14f);
+      EXPECT_LT(std::abs(pileBase.localPosition().x), 0.5f * rightSide) << "half way over";
+    }
     context.StepSeconds(1.5f);  // the camera's lean and the pile's change of side are over
+    // On the side towards the centre, a little further out the further the runner is off it.
+    const float side = pileBase.localPosition().x;
+    EXPECT_EQ(side > 0.0f, lane <= 0.0f) << side;
+    EXPECT_GE(std::abs(side), rightSide) << side;
     const ScreenRect runner = Drawn(player()->gameObject().transform().Find("Model")->gameObject());
     EXPECT_TRUE(onScreen(runner)) << "the runner: " << describe(runner);
     for (size_t i = 0; i < 3; ++i) {
@@ -385,6 +398,9 @@ TEST_P(MacaronPileLaneTest, EverythingThePlayerNeedsIsOnScreenInEveryLane) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, MacaronPileLaneTest, ::testing::Values(Screen{540, 960}, Screen{540, 1170}));
+INSTANTIATE_TEST_SUITE_P(Phones, MacaronPileLaneTest, ::testing::Values(Screen{540, 960}, Screen{540, 1170}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return info.param.height == 960 ? std::string("Portrait9x16") : std::string("Tall9x19_5");
+                         });
 
 }  // namespace
