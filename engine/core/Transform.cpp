@@ -17,6 +17,7 @@ void Transform::MarkDirty() {
   _dirty = true;
   _inverseDirty = true;
   _positionDirty = true;
+  _rotationDirty = true;
   hasChanged = true;
   ++_changeVersion;
   if (_changeWatchTag != 0 && s_changeWatcher != nullptr) s_changeWatcher(_changeWatchTag);
@@ -29,14 +30,13 @@ void Transform::UpdateWorld() const {
     _localMatrix = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _localDirty = false;
   }
-  if (_parent != nullptr) {
-    _localToWorld = _parent->localToWorldMatrix() * _localMatrix;
-    _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
-  } else {
-    _localToWorld = _localMatrix;
-    _worldRotation = _localRotation;
-  }
+  _localToWorld = _parent != nullptr ? _parent->localToWorldMatrix() * _localMatrix : _localMatrix;
   _dirty = false;
+}
+
+void Transform::UpdateRotation() const {
+  _worldRotation = _parent != nullptr ? (_parent->rotation() * _localRotation).normalized() : _localRotation;
+  _rotationDirty = false;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -37,8 +37,9 @@ class Transform final : public Component {
     return _worldPosition;
   }
   void SetPosition(const Vector3& p);
+  // Kept apart from the matrix: a stale node asked only how it is turned does not build it.
   Quaternion rotation() const {
-    if (_dirty) UpdateWorld();
+    if (_rotationDirty) UpdateRotation();
     return _worldRotation;
   }
   void SetRotation(const Quaternion& q);
@@ -119,6 +120,7 @@ class Transform final : public Component {
   void UpdateWorld() const;
   void UpdateInverse() const;
   void UpdatePosition() const;
+  void UpdateRotation() const;
   void AttachTo(Transform* parent, size_t index);
   void DetachFromParent();
 
@@ -134,6 +136,7 @@ class Transform final : public Component {
   mutable bool _inverseDirty = true;
   mutable bool _localDirty = true;
   mutable bool _positionDirty = true;
+  mutable bool _rotationDirty = true;
   mutable Vector3 _worldPosition = Vector3::zero();
   mutable Matrix4x4 _localMatrix = Matrix4x4::identity();
   mutable Matrix4x4 _localToWorld = Matrix4x4::identity();

@@ -1,6 +1,5 @@
 #include "engine/data/AssetDatabase.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -62,6 +61,7 @@ struct AssetDatabase::Impl {
   std::unordered_map<std::type_index, ErasedLoader> loaders;
   // Paths already found inside the folder (following links costs several system calls).
   mutable std::unordered_set<std::string> checked;
+  std::string lookup;  // LoadTemplate's normalised path
   std::vector<std::string> building;
 };
 
@@ -159,10 +159,14 @@ DataResult<std::shared_ptr<const Prefab>> AssetDatabase::LoadScene(std::string_v
 }
 
 DataResult<std::shared_ptr<const Prefab>> AssetDatabase::LoadTemplate(std::string_view path, bool scene) {
-  std::string normalized;
-  if (std::string error = CheckAsset(path, normalized); !error.empty()) return Problem("", error);
+  // Looked up through a buffer kept for it: instantiating a prefab already loaded (an effect on
+  // every hit) makes no copy of its path.
+  std::string& lookup = _impl->lookup;
+  if (std::string error = CheckAsset(path, lookup); !error.empty()) return Problem("", error);
   auto& cache = scene ? _impl->scenes : _impl->prefabs;
-  if (auto it = cache.find(normalized); it != cache.end()) return it->second;
+  if (auto it = cache.find(lookup); it != cache.end()) return it->second;
+  // Its own copy from here: the nested prefabs loaded while this one is built use the buffer.
+  const std::string normalized = lookup;
   DataResult<std::shared_ptr<const Prefab>> result = [&]() -> DataResult<std::shared_ptr<const Prefab>> {
     DataResult<std::string> text = ReadText(normalized);
     if (!text) return text.problems();
@@ -226,15 +230,24 @@ size_t Prefab::componentCount() const { return _data->components.size(); }
 
 std::vector<const ComponentTypeInfo*> Prefab::RootComponentTypes() const {
   std::vector<const ComponentTypeInfo*> types;
-  if (_data->roots.empty()) return types;
-  const detail::TemplateNode& root = _data->nodes[static_cast<size_t>(_data->roots.front())];
-  for (uint32_t i = 0; i < root.componentCount; ++i) types.push_back(_data->components[root.firstComponent + i].type);
+  for (size_t i = 0; i < rootComponentCount(); ++i) types.push_back(&rootComponentType(i));
   return types;
 }
 
+size_t Prefab::rootComponentCount() const {
+  return _data->roots.empty() ? 0 : _data->nodes[static_cast<size_t>(_data->roots.front())].componentCount;
+}
+
+const ComponentTypeInfo& Prefab::rootComponentType(size_t index) const {
+  const detail::TemplateNode& root = _data->nodes[static_cast<size_t>(_data->roots.front())];
+  return *_data->components[root.firstComponent + index].type;
+}
+
 bool Prefab::RootHas(const ComponentTypeInfo& type) const {
-  const auto types = RootComponentTypes();
-  return std::any_of(types.begin(), types.end(), [&](const ComponentTypeInfo* t) { return t->IsA(type); });
+  for (size_t i = 0; i < rootComponentCount(); ++i) {
+    if (rootComponentType(i).IsA(type)) return true;
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -111,8 +111,8 @@ template <class T>
 DataResult<std::shared_ptr<const Prefab>> PrefabRef<T>::Load() const {
   DataResult<std::shared_ptr<const Prefab>> prefab = AssetRef<Prefab>::Load();
   if (!prefab) return prefab;
-  for (const ComponentTypeInfo* type : prefab.value()->RootComponentTypes()) {
-    if (detail::ComponentIsA<T>(*type)) return prefab;
+  for (size_t i = 0; i < prefab.value()->rootComponentCount(); ++i) {
+    if (detail::ComponentIsA<T>(prefab.value()->rootComponentType(i))) return prefab;
   }
   const std::string name = database()->registry().DisplayName(typeid(T));
   return std::vector<Diagnostic>{Diagnostic{path(), "", 0, 0, "the root carries no " + name + " component"}};

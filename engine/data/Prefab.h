@@ -28,6 +28,9 @@ class Prefab {
   size_t componentCount() const;
   // The registered types of the root's components, in order (first root of a scene).
   std::vector<const ComponentTypeInfo*> RootComponentTypes() const;
+  // The same one by one, without a list: checked at every instantiation through a typed reference.
+  size_t rootComponentCount() const;
+  const ComponentTypeInfo& rootComponentType(size_t index) const;
   // Some component of the root is a `type` (or a registered type derived from it).
   bool RootHas(const ComponentTypeInfo& type) const;
 

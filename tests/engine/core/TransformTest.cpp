@@ -26,6 +26,10 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 std::array<uint32_t, 3> Bits(const Vector3& v) {
   return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
 }
+std::array<uint32_t, 4> Bits(const Quaternion& q) {
+  return {std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+          std::bit_cast<uint32_t>(q.w)};
+}
 
 class TransformTest : public ::testing::Test {
  protected:
@@ -121,6 +125,13 @@ TEST_F(TransformTest, KeptWorldMatricesAndInversesFollowEveryChangeAbove) {
     }
     return world;
   };
+  const auto rotationFromScratch = [](const Transform& t) {
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p != nullptr; p = p->parent()) chain.insert(chain.begin(), p);
+    Quaternion world = chain[0]->localRotation();
+    for (size_t i = 1; i < chain.size(); ++i) world = (world * chain[i]->localRotation()).normalized();
+    return world;
+  };
   struct Case {
     const char* name;
     std::function<void()> change;
@@ -141,8 +152,10 @@ TEST_F(TransformTest, KeptWorldMatricesAndInversesFollowEveryChangeAbove) {
     (void)l.worldToLocalMatrix();
     (void)m.worldToLocalMatrix();
     c.change();
-    // A stale node asked only where it is answers with the bits of its full world matrix.
+    // A stale node asked only where it is, or how it is turned, gives the bits of its full
+    // world transform.
     EXPECT_EQ(Bits(l.position()), Bits(fromScratch(l).GetPosition()));
+    EXPECT_EQ(Bits(l.rotation()), Bits(rotationFromScratch(l)));
     EXPECT_EQ(l.localToWorldMatrix(), fromScratch(l));
     EXPECT_EQ(l.worldToLocalMatrix(), fromScratch(l).inverse());
     EXPECT_EQ(m.worldToLocalMatrix(), fromScratch(m).inverse());

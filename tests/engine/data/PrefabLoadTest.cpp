@@ -97,6 +97,13 @@ TEST_F(PrefabLoad, NestedInstancesTakeTheirOverridesAndKeepTheirOwnReferences) {
   // Each instance's references point into that instance.
   EXPECT_TRUE(lastTray.firstSlot->transform().IsChildOf(last.transform()));
   EXPECT_NE(lastTray.firstSlot.get(), tray.firstSlot.get());
+
+  // Each is cached under its own path, not under one of the prefabs loaded while it was built.
+  EXPECT_EQ(db.LoadPrefab("tests/data/./level_small.json").value(), level.value());
+  const auto nested = db.LoadPrefab("tests/data/gate.json");
+  ASSERT_TRUE(nested.ok());
+  EXPECT_NE(nested.value(), level.value());
+  EXPECT_EQ(nested.value()->path(), "tests/data/gate.json");
 }
 
 TEST_F(PrefabLoad, OverrideValuesResolveInTheFileThatWritesThem) {
