@@ -109,7 +109,8 @@ class FinishFramingTest : public kvtest::HazardTest {
 class FinishBoxRowFramingTest : public FinishFramingTest, public ::testing::WithParamInterface<std::tuple<int, float>> {};
 
 TEST_P(FinishBoxRowFramingTest, TheBoxRowAndTheMainTraysNumberStayInSightWhileThePileIsPacked) {
-  const auto [macarons, lane] = GetParam();
+  const int macarons = std::get<0>(GetParam());
+  const float lane = std::get<1>(GetParam());
   engine::GameObject& area = PlaceFinish();
   CarryMacarons(macarons);
   player()->UpgradeLevel(999);
