@@ -1,5 +1,7 @@
 #include "game/input/HorizontalSwerveInputController.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
@@ -81,8 +83,11 @@ void HorizontalSwerveInputController::PerformingTouch(engine::Vector2 position) 
       canMoveRight = false;
     }
   }
-  // The step uses the physics step although moves come once per frame: the feel was tuned so.
-  const float maxStep = engine::Time::fixedDeltaTime() * SwerveSpeed();
+  // A move comes once per frame. At 50 frames a second and more, a move goes at most one physics
+  // step's worth (the feel was tuned so); a longer frame lets it go as far as the speed covers in
+  // that frame, so the finger's travel in a slow frame (a slow phone, a hitch) is not dropped and
+  // the runner stays where the finger puts it.
+  const float maxStep = std::max(engine::Time::fixedDeltaTime(), engine::Time::deltaTime()) * SwerveSpeed();
   if (canMoveRight && local.x <= xBound && position.x > _touchEventPosition.x) {
     engine::Vector3 moved = engine::Vector3::MoveTowards(local, {rightGoal, local.y, local.z}, maxStep);
     if (moved.x > xBound) moved = {xBound, local.y, local.z};

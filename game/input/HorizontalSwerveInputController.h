@@ -1,10 +1,11 @@
 #pragma once
 // The runner's steering: a sideways drag moves the target sideways in its parent's space, in
-// steps proportional to the finger's travel, at most fixedDeltaTime x SwerveSpeed per move,
-// within -XBound..XBound and never into a wall found beside castRoot. Slow drags accumulate: a
-// move shorter than MinSwerveDistance pixels keeps the old reference point. The direction comes
-// from the horizontal component alone, the step from the whole 2D distance. Listens to the
-// basic input manager; DisableInput is how the rest of the game switches steering off.
+// steps proportional to the finger's travel, at most max(fixedDeltaTime, the frame's deltaTime)
+// x SwerveSpeed per move, within -XBound..XBound and never into a wall found beside castRoot.
+// Slow drags accumulate: a move shorter than MinSwerveDistance pixels keeps the old reference
+// point. The direction comes from the horizontal component alone, the step from the whole 2D
+// distance. Listens to the basic input manager; DisableInput is how the rest of the game
+// switches steering off.
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -30,7 +31,7 @@ class HorizontalSwerveInputController : public engine::Behaviour, public IInputC
   // Remote steering values are held to 0 to this (a warning names the key otherwise).
   static constexpr float kMaxRemoteValue = 10000.0f;
 
-  // Speed factor: one move goes at most fixedDeltaTime x this many world units.
+  // Speed factor: one move goes at most max(fixedDeltaTime, deltaTime) x this many world units.
   float swerveSpeed = 0.0f;
   // World units of target travel per pixel of finger travel.
   float minDistanceToMove = 0.0f;

@@ -18,6 +18,7 @@
 #include "game/runner/FoldEnter.h"
 #include "game/runner/FoldingExit.h"
 #include "game/runner/FoldingMachine.h"
+#include "game/runner/MacaronPileSide.h"
 #include "game/runner/MacaronStack.h"
 #include "game/runner/MachineBase.h"
 #include "game/runner/MultiplyOperator.h"
@@ -47,6 +48,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry) {
   registry.Register<TrayUpStackPoint>();
   registry.Register<AnimationFxPlay>();
   registry.Register<MacaronStack>();
+  registry.Register<MacaronPileSide>();
   registry.Register<OperatorBase>();
   registry.Register<AddOperator>();
   registry.Register<MultiplyOperator>();

@@ -41,7 +41,7 @@ class ComponentClass {
 
  private:
   static constexpr uint32_t kPageSize = 64;
-  static constexpr uint32_t kPages = 64;  // room for 4,096 queried types
+  static constexpr uint32_t kPages = 16;  // room for 1,024 queried types, several times what the game asks
   std::atomic<std::atomic<uint8_t>*> _pages[kPages] = {};
 };
 

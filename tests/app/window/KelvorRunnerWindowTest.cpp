@@ -117,37 +117,58 @@ class WindowedGame {
 
   // Waits until `text` has been written `n` times; false after `timeout` or once the game has ended.
   bool WaitForCount(const std::string& text, size_t n, std::chrono::seconds timeout = kHang) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Count(text) < n && std::chrono::steady_clock::now() < deadline && running()) {
+    const auto start = std::chrono::steady_clock::now();
+    while (Count(text) < n && std::chrono::steady_clock::now() < start + timeout && running()) {
       std::this_thread::sleep_for(50ms);
     }
-    return Count(text) >= n;
+    const size_t seen = Count(text);
+    Waited("\"" + text + "\" written " + std::to_string(n) + " time(s), seen " + std::to_string(seen), start);
+    return seen >= n;
   }
 
   // Waits until the output matches `pattern`; false after `timeout` or once the game has ended.
   bool WaitForOutput(const std::string& pattern, std::chrono::seconds timeout = kHang) {
     const std::regex re(pattern);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (std::regex_search(output(), re)) return true;
-      if (!running()) return std::regex_search(output(), re);
+    const auto start = std::chrono::steady_clock::now();
+    bool found = false;
+    while (!(found = std::regex_search(output(), re)) && std::chrono::steady_clock::now() < start + timeout &&
+           running()) {
       std::this_thread::sleep_for(50ms);
     }
-    return false;
+    found = found || std::regex_search(output(), re);
+    Waited("output matching /" + pattern + "/, " + (found ? "seen" : "not seen"), start);
+    return found;
+  }
+
+  // What a failed step explains: what the test last waited for and how long, whether the game
+  // still runs, and the end of what it wrote (its output and its log, stderr).
+  std::string Report() {
+    const bool alive = running();
+    std::string report = "last wait: " + _lastWait + "\ngame: " +
+                         (alive ? std::string("still running") : "exited with status " + std::to_string(_status)) +
+                         "\n--- the game's output and log, last lines:\n";
+    const std::string out = output();
+    size_t from = out.size();
+    for (int lines = 0; from > 0 && lines <= 80; --from) {
+      if (out[from - 1] == '\n') ++lines;
+    }
+    return report + out.substr(from) + "--- end of the game's output";
   }
 
   // The game's window (xdotool's decimal id), once it is mapped.
   std::string Window() {
     if (!_window.empty()) return _window;
-    const auto deadline = std::chrono::steady_clock::now() + kHang;
-    while (std::chrono::steady_clock::now() < deadline && running()) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < start + kHang && running()) {
       std::string id = Shell("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " 2>/dev/null");
       if (!id.empty()) {
         _window = id.substr(0, id.find('\n'));
+        Waited("the game's window to map, mapped", start);
         return _window;
       }
       std::this_thread::sleep_for(50ms);
     }
+    Waited("the game's window to map, not mapped", start);
     return {};
   }
 
@@ -168,7 +189,8 @@ class WindowedGame {
   // Runs xdotool with `commands` after pointing at the window; true when xdotool succeeded.
   bool Xdo(const std::string& commands) {
     int status = -1;
-    Shell("xdotool " + commands + " 2>&1", &status);
+    const std::string said = Shell("xdotool " + commands + " 2>&1", &status);
+    if (status != 0) _lastWait = "xdotool " + commands + " failed with status " + std::to_string(status) + ": " + said;
     return status == 0;
   }
 
@@ -177,12 +199,12 @@ class WindowedGame {
 
   // The exit code once the game has ended by itself, -1 if it did not within `timeout`.
   int WaitForExit(std::chrono::seconds timeout = kHang) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!running()) return _status;
+    const auto start = std::chrono::steady_clock::now();
+    while (running() && std::chrono::steady_clock::now() < start + timeout) {
       std::this_thread::sleep_for(50ms);
     }
-    return -1;
+    Waited(std::string("the game to exit, ") + (_exited ? "exited" : "still running"), start);
+    return _exited ? _status : -1;
   }
 
   bool running() {
@@ -195,8 +217,17 @@ class WindowedGame {
     return !_exited;
   }
 
+  // Notes what the test waited for since `start`, for Report.
+  void Waited(const std::string& what, std::chrono::steady_clock::time_point start) {
+    char took[32];
+    std::snprintf(took, sizeof took, " after %.1f s",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    _lastWait = what + took;
+  }
+
  private:
   fs::path _log;
+  std::string _lastWait = "nothing yet";
   pid_t _pid = -1;
   bool _exited = false;
   int _status = -1;
@@ -245,12 +276,18 @@ bool Press(WindowedGame& game, const std::string& window, int x, int y) {
 // the clock) asks for another press.
 bool PressUntil(WindowedGame& game, const std::string& window, int x, int y, const std::string& text,
                 size_t n = 1) {
-  const auto deadline = std::chrono::steady_clock::now() + kHang;
-  while (game.Count(text) < n && std::chrono::steady_clock::now() < deadline && game.running()) {
+  const auto start = std::chrono::steady_clock::now();
+  int presses = 0;
+  while (game.Count(text) < n && std::chrono::steady_clock::now() < start + kHang && game.running()) {
     if (!Press(game, window, x, y)) return false;
+    ++presses;
     game.WaitForCount(text, n, kPressAnswer);
   }
-  return game.Count(text) >= n;
+  const size_t seen = game.Count(text);
+  game.Waited("\"" + text + "\" written " + std::to_string(n) + " time(s) while pressing " + std::to_string(x) +
+                  "," + std::to_string(y) + " (" + std::to_string(presses) + " presses), seen " + std::to_string(seen),
+              start);
+  return seen >= n;
 }
 
 // The xdotool commands of a hand, its button already held, sliding from x0 to x1 at height y in
@@ -291,28 +328,28 @@ class KelvorRunnerWindow : public ::testing::Test {
 TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << "no window appeared\n" << game.output();
-  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << game.Report();
+  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.Report();
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(game.output().find("notification: OnLevelStarted"), std::string::npos) << "started before any touch";
 
   // The level waits for the first touch on the track.
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
-  EXPECT_TRUE(game.WaitForOutput(R"(input: finger 0 270,460 -> 270,460)")) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.Report();
+  EXPECT_TRUE(game.WaitForOutput(R"(input: finger 0 270,460 -> 270,460)")) << game.Report();
 
-  ASSERT_TRUE(Drag(game, window, 170, 370, 600));
-  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360)")) << game.output();
+  ASSERT_TRUE(Drag(game, window, 170, 370, 600)) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360)")) << game.Report();
   // The runner's steering follows the drag.
   std::string target;
-  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.output();
+  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.Report();
   EXPECT_EQ(target, "Player");
 
-  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
-  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.Report();
   // The last reports went out on the way (to the closed port the test points them at).
   EXPECT_NE(game.output().find("POST https://127.0.0.1:9/api/installations/player_play_time"), std::string::npos)
-      << game.output();
+      << game.Report();
   EXPECT_TRUE(fs::exists(data / "prefs.json")) << "stored settings are written on the way out";
   EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor")) << "the save is on disk";
 }
@@ -323,25 +360,28 @@ TEST_F(KelvorRunnerWindow, ClickStartsTheLevelDragSteersTheRunnerAndEscapeQuits)
 TEST_F(KelvorRunnerWindow, AHeldDragSteersTheColumnIntoTraysAndTheRunIsWonAtTheFinish) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.Report();
   // The hand watches the column as a player watches the screen: held in the middle until the
   // four middle trays have joined, out to the left row and held there until its three trays have.
-  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 600 mousedown 1"));
-  ASSERT_TRUE(game.WaitForOutput(TrayJoined(21))) << game.output();
-  ASSERT_TRUE(game.Xdo(Slide(window, 270, 70, 600)));
-  ASSERT_TRUE(game.WaitForOutput(TrayJoined(36))) << game.output();
-  ASSERT_TRUE(game.Xdo(Slide(window, 70, 270, 600) + " mouseup 1"));
-  ASSERT_TRUE(game.WaitForOutput(R"(Player: run won, main tray 10, longest column [0-9]+ trays)", 40s)) << game.output();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 600 mousedown 1")) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(21))) << game.Report();
+  ASSERT_TRUE(game.Xdo(Slide(window, 270, 70, 600))) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(36))) << game.Report();
+  ASSERT_TRUE(game.Xdo(Slide(window, 70, 270, 600) + " mouseup 1")) << game.Report();
+  // The run ends however slowly a loaded machine plays it; a lost run says so at once.
+  ASSERT_TRUE(game.WaitForOutput("Player: run (won|lost)")) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(R"(Player: run won, main tray 10, longest column [0-9]+ trays)", 0s))
+      << game.Report();
   const std::string out = game.output();
   std::smatch found;
   ASSERT_TRUE(std::regex_search(out, found, std::regex(R"(longest column ([0-9]+) trays)")));
   // Straight down the middle takes 9 trays; the left row adds three.
-  EXPECT_GE(std::stoi(found[1]), 11) << "the steered column took the middle and the left rows\n" << out;
-  EXPECT_TRUE(game.WaitForOutput("notification: OnWinCase", 5s)) << game.output();
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
-  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  EXPECT_GE(std::stoi(found[1]), 11) << "the steered column took the middle and the left rows\n" << game.Report();
+  EXPECT_TRUE(game.WaitForOutput("notification: OnWinCase")) << game.Report();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.Report();
   EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"event\":\"level_completed\",\"level\":1"), std::string::npos);
 }
 
@@ -351,18 +391,18 @@ TEST_F(KelvorRunnerWindow, AWindowRunRecordedByHandReplaysHeadlessToTheSameHashA
   const fs::path replay = data / "run.json";
   WindowedGame game(data / "window", "--seed 11 --record " + replay.string());
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.Report();
   // Held down, out to the left row once the middle trays are in and over to the right of the
   // middle once the left row's are.
-  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 600 mousedown 1"));
-  ASSERT_TRUE(game.WaitForOutput(TrayJoined(21))) << game.output();
-  ASSERT_TRUE(game.Xdo(Slide(window, 270, 90, 600)));
-  ASSERT_TRUE(game.WaitForOutput(TrayJoined(36))) << game.output();
-  ASSERT_TRUE(game.Xdo(Slide(window, 90, 330, 600) + " mouseup 1"));
-  ASSERT_TRUE(game.WaitForOutput("notification: OnWinCase|notification: OnFailCase", 40s)) << game.output();
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 600 mousedown 1")) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(21))) << game.Report();
+  ASSERT_TRUE(game.Xdo(Slide(window, 270, 90, 600))) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(TrayJoined(36))) << game.Report();
+  ASSERT_TRUE(game.Xdo(Slide(window, 90, 330, 600) + " mouseup 1")) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput("notification: OnWinCase|notification: OnFailCase")) << game.Report();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
   const std::string played = game.output();
   ASSERT_NE(played.find("kelvor-runner: recorded "), std::string::npos) << played;
   const std::regex summary(R"(kelvor-runner: ([0-9]+) frames, .* run hash ([0-9a-f]{16}))");
@@ -391,11 +431,11 @@ TEST_F(KelvorRunnerWindow, AWindowRunRecordedByHandReplaysHeadlessToTheSameHashA
 TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.Report();
   ASSERT_TRUE(game.RequestClose());
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
-  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.output();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
+  EXPECT_NE(game.output().find(", 0 error(s)"), std::string::npos) << game.Report();
   EXPECT_TRUE(fs::exists(data / "prefs.json"));
   EXPECT_TRUE(fs::exists(data / "SaveFile.kelvor"));
 }
@@ -403,13 +443,13 @@ TEST_F(KelvorRunnerWindow, TheCloseButtonQuitsCleanly) {
 TEST_F(KelvorRunnerWindow, FunctionKeysShowTheOverlayTakeAScreenshotAndEndTheLevel) {
   WindowedGame game(data, "");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.Report();
   // F1's overlay leaves the HUD's top bar alone: in F12's screenshot the settings button is
   // still there, white, and the overlay's dark panel sits below it. The overlay shows from the
   // frame after the one that took the key, and a loaded machine can take F1 and F12 in one
   // frame, so the screenshots go on until one has it.
-  ASSERT_TRUE(game.Xdo("key F1"));
+  ASSERT_TRUE(game.Xdo("key F1")) << game.Report();
   std::optional<engine::render::Image> shot;
   auto pixel = [&](int x, int yFromTop) {
     const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(shot->width) + static_cast<size_t>(x)) * 4;
@@ -418,7 +458,7 @@ TEST_F(KelvorRunnerWindow, FunctionKeysShowTheOverlayTakeAScreenshotAndEndTheLev
   const auto deadline = std::chrono::steady_clock::now() + kHang;
   for (;;) {
     shot = game.Screenshot();
-    ASSERT_TRUE(shot.has_value()) << game.output();
+    ASSERT_TRUE(shot.has_value()) << game.Report();
     if (pixel(240, 140)[0] < 120 || std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(200ms);
   }
@@ -428,26 +468,26 @@ TEST_F(KelvorRunnerWindow, FunctionKeysShowTheOverlayTakeAScreenshotAndEndTheLev
   const auto overlay = pixel(240, 140);  // the overlay's panel under the top bar, right of its text
   EXPECT_LT(overlay[0], 120) << "no overlay under the top bar";
 
-  ASSERT_TRUE(game.Xdo("key F3"));
-  EXPECT_TRUE(game.WaitForOutput("notification: OnFailCase")) << game.output();
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  EXPECT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(game.Xdo("key F3")) << game.Report();
+  EXPECT_TRUE(game.WaitForOutput("notification: OnFailCase")) << game.Report();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Report();
 }
 
 TEST_F(KelvorRunnerWindow, SandboxDragSteersTheMarker) {
   WindowedGame game(data, "--scene sandbox");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
   // A first tap proves the window takes input before the measured drag.
-  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
-  ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.output();
-  ASSERT_TRUE(Drag(game, window, 170, 370, 600));
-  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360;)")) << game.output();
+  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.Report();
+  ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.Report();
+  ASSERT_TRUE(Drag(game, window, 170, 370, 600)) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 170,360 -> 370,360;)")) << game.Report();
   std::string target;
-  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.output();
+  EXPECT_TRUE(SteeredRight(game.output(), "170,360 -> 370,360", &target)) << game.Report();
   EXPECT_EQ(target, "Marker");
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  EXPECT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Report();
 }
 
 // Spin and revive open the simulated network's test ad: the game stops and goes silent behind
@@ -457,11 +497,11 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   std::ofstream(data / "debug.json") << R"({"v0_enable_ads_debug": true})";
   WindowedGame game(data, "--ads always-fill --remote-config " + (data / "debug.json").string());
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
   // The ad network starts with the game scene and has its ads a moment later (the presses below
   // are repeated until an ad is there).
-  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.output();
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.output();
+  ASSERT_TRUE(game.WaitForOutput("Pendra Ads: initialised")) << game.Report();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window)) << game.Report();
   auto click = [&](int x, int y) { return Press(game, window, x, y); };
   auto count = [&](const std::string& text) { return game.Count(text); };
   auto waitCount = [&](const std::string& text, size_t n) { return game.WaitForCount(text, n); };
@@ -472,28 +512,28 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
   const std::string closed = "AdsManager: the full-screen ad closed; time scale back to 1";
 
   // Win with the debug key and spin the wheel.
-  ASSERT_TRUE(game.Xdo("key F2"));
-  ASSERT_TRUE(waitCount("notification: OnWinCase", 1)) << game.output();
-  ASSERT_TRUE(clickUntil(540, 1140, opened, 1)) << game.output();  // the wheel's claim button
-  EXPECT_TRUE(waitCount("AudioManager: silent while the ad is open", 1)) << game.output();
+  ASSERT_TRUE(game.Xdo("key F2")) << game.Report();
+  ASSERT_TRUE(waitCount("notification: OnWinCase", 1)) << game.Report();
+  ASSERT_TRUE(clickUntil(540, 1140, opened, 1)) << game.Report();  // the wheel's claim button
+  EXPECT_TRUE(waitCount("AudioManager: silent while the ad is open", 1)) << game.Report();
   // The close button waits for the countdown (5 s of the ad's time); a press in it does nothing,
   // and the ad does not end by itself when it runs out.
   ASSERT_TRUE(click(540, 1660));
   std::this_thread::sleep_for(3s);
-  EXPECT_EQ(count(closed), 0u) << "the ad ends only when the player closes it\n" << game.output();
+  EXPECT_EQ(count(closed), 0u) << "the ad ends only when the player closes it\n" << game.Report();
   EXPECT_EQ(count("notification: OnNextButtonClicked"), 0u) << "the game stood still behind the ad";
-  ASSERT_TRUE(clickUntil(540, 1660, closed, 1)) << game.output();
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 1)) << game.Report();
   // The payout 1.2 s later leads on to the next level.
-  ASSERT_TRUE(waitCount("notification: OnAfterLevelLoad Level02", 1)) << game.output();
+  ASSERT_TRUE(waitCount("notification: OnAfterLevelLoad Level02", 1)) << game.Report();
 
   // Lose the next level: the revive ad skipped leaves the game-over panel, watched it revives.
-  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window, 2)) << game.output();
-  ASSERT_TRUE(game.Xdo("key F3"));
-  ASSERT_TRUE(waitCount("notification: OnFailCase", 1)) << game.output();
-  ASSERT_TRUE(clickUntil(540, 950, opened, 2)) << game.output();  // revive
-  ASSERT_TRUE(clickUntil(930, 150, closed, 2)) << game.output();  // skip
-  ASSERT_TRUE(clickUntil(540, 950, opened, 3)) << game.output();  // revive again, once an ad is loaded
-  ASSERT_TRUE(clickUntil(540, 1660, closed, 3)) << game.output();
+  ASSERT_TRUE(ClickUntilTheLevelStarts(game, window, 2)) << game.Report();
+  ASSERT_TRUE(game.Xdo("key F3")) << game.Report();
+  ASSERT_TRUE(waitCount("notification: OnFailCase", 1)) << game.Report();
+  ASSERT_TRUE(clickUntil(540, 950, opened, 2)) << game.Report();  // revive
+  ASSERT_TRUE(clickUntil(930, 150, closed, 2)) << game.Report();  // skip
+  ASSERT_TRUE(clickUntil(540, 950, opened, 3)) << game.Report();  // revive again, once an ad is loaded
+  ASSERT_TRUE(clickUntil(540, 1660, closed, 3)) << game.Report();
   // The reward is paid a moment after the ad has closed.
   const fs::path analyticsFile = data / "analytics.jsonl";
   const auto paid = std::chrono::steady_clock::now() + kHang;
@@ -502,8 +542,8 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
          std::chrono::steady_clock::now() < paid) {
     std::this_thread::sleep_for(50ms);
   }
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
 
   const std::string analytics = ReadAll(analyticsFile);
   auto events = [&](const std::string& text) { return CountIn(analyticsFile, text); };
@@ -521,25 +561,25 @@ TEST_F(KelvorRunnerWindow, SpinAndReviveOpenTheTestAdWhichFreezesTheGameAndPaysO
 TEST_F(KelvorRunnerWindow, SandboxZoneTakesTheCoinsOfTheMarkerStandingOnItAndKeepsWhatItGot) {
   WindowedGame game(data, "--scene sandbox");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
-  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.output();
-  ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.output();
-  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c"));
+  ASSERT_FALSE(window.empty()) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput("first frame presented")) << game.Report();
+  ASSERT_TRUE(PressUntil(game, window, 540, 1000, "input: finger 0")) << game.Report();
+  ASSERT_TRUE(game.Xdo("mousemove --window " + window + " 270 500 key c")) << game.Report();
   std::this_thread::sleep_for(2s);
   // Onto the right pad, as far as the marker goes.
-  ASSERT_TRUE(Drag(game, window, 100, 530, 600));
-  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 100,360 -> 530,360;)")) << game.output();
+  ASSERT_TRUE(Drag(game, window, 100, 530, 600)) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 100,360 -> 530,360;)")) << game.Report();
   std::this_thread::sleep_for(5s);
   // Back to the middle of the track: the zone keeps what it took.
-  ASSERT_TRUE(Drag(game, window, 400, 100, 600));
-  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 400,360 -> 100,360;)")) << game.output();
+  ASSERT_TRUE(Drag(game, window, 400, 100, 600)) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(R"(input: finger 0 400,360 -> 100,360;)")) << game.Report();
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
   const std::string save = ReadAll(data / "SaveFile.kelvor");
   const std::regex zone(R"("zoneSaveDataList":\[\{"ID":"SandboxGateZone","OldID":"","IsPurchased":false,"currentCost":([0-9]+),"IsOpen":false\}\])");
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(save, match, zone)) << save << "\n" << game.output();
+  ASSERT_TRUE(std::regex_search(save, match, zone)) << save << "\n" << game.Report();
   EXPECT_GE(std::stoi(match[1]), 1) << save;
   EXPECT_LT(std::stoi(match[1]), 20) << save;
 }
@@ -555,7 +595,7 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
          "\"lastUpgradeLevelPurchasedLevelIndex\":-1,\"incomeLevel\":0,\"valueLevel\":0}";
   WindowedGame game(data, "--ads always-fill");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
   const fs::path analytics = data / "analytics.jsonl";
   // Green is the selected tab's colour, white the other's.
   auto green = [](const engine::render::Image& image, int x, int y) {
@@ -585,32 +625,32 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
   };
 
   // The shop button under the settings button.
-  ASSERT_TRUE(PressUntil(game, window, 120, 260, "PopupManager: PopupUpgrade opened")) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 120, 260, "PopupManager: PopupUpgrade opened")) << game.Report();
   EXPECT_TRUE(game.WaitForOutput(R"(PopupManager: the game stands still behind the popup \(time scale 0\))"));
   auto before = shownSelected(200, 0);
-  ASSERT_TRUE(before.has_value()) << game.output();
+  ASSERT_TRUE(before.has_value()) << game.Report();
   EXPECT_TRUE(green(*before, 200, 490)) << "the first tab is selected";
   EXPECT_FALSE(green(*before, 640, 490));
 
   auto switched = shownSelected(640, 760);  // the second tab
-  ASSERT_TRUE(switched.has_value()) << game.output();
+  ASSERT_TRUE(switched.has_value()) << game.Report();
   EXPECT_FALSE(green(*switched, 200, 490));
   EXPECT_TRUE(green(*switched, 640, 490)) << "the second tab is selected";
 
   auto back = shownSelected(200, 320);
-  ASSERT_TRUE(back.has_value() && green(*back, 200, 490)) << game.output();
+  ASSERT_TRUE(back.has_value() && green(*back, 200, 490)) << game.Report();
   // The first card's price button: 150 of the 400, once.
   ASSERT_TRUE(Press(game, window, 840, 680));
-  ASSERT_TRUE(logged("\"event\":\"upgrade_purchased_with_money\"")) << game.output();
+  ASSERT_TRUE(logged("\"event\":\"upgrade_purchased_with_money\"")) << game.Report();
   // Its rewarded button, pressed again while the network has no ad loaded yet.
-  ASSERT_TRUE(PressUntil(game, window, 840, 797, "AdsManager: a full-screen ad opened")) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 840, 797, "AdsManager: a full-screen ad opened")) << game.Report();
   // The test ad's close button, which waits for the countdown.
   ASSERT_TRUE(PressUntil(game, window, 540, 1660, "AdsManager: the full-screen ad closed; time scale back to 0"))
-      << game.output();
+      << game.Report();
   // The menu's close button.
-  ASSERT_TRUE(PressUntil(game, window, 950, 370, "PopupManager: the game goes on (time scale 1)")) << game.output();
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 950, 370, "PopupManager: the game goes on (time scale 1)")) << game.Report();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
 
   EXPECT_EQ(CountIn(analytics, "\"event\":\"upgrade_purchased_with_money\""), 1u) << ReadAll(analytics);
   EXPECT_EQ(CountIn(analytics, "\"event\":\"rw_upgrade_purchased\""), 1u) << ReadAll(analytics);
@@ -624,18 +664,18 @@ TEST_F(KelvorRunnerWindow, TheShopButtonOpensTheUpgradeMenuWhoseTabsSwitchAndWho
 TEST_F(KelvorRunnerWindow, TheGiftButtonOpensTheClaimPopupWhoseAdPaysTheGift) {
   WindowedGame game(data, "--ads always-fill");
   const std::string window = game.Window();
-  ASSERT_FALSE(window.empty()) << game.output();
+  ASSERT_FALSE(window.empty()) << game.Report();
   // The gift button under the shop button.
-  ASSERT_TRUE(PressUntil(game, window, 120, 400, "PopupManager: PopupClaim opened")) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 120, 400, "PopupManager: PopupClaim opened")) << game.Report();
   EXPECT_TRUE(game.WaitForOutput(R"(PopupManager: the game stands still behind the popup \(time scale 0\))"));
   // Its rewarded claim button: pressed again while the popup is still opening or the network has
   // no ad loaded yet.
-  ASSERT_TRUE(PressUntil(game, window, 540, 1310, "AdsManager: a full-screen ad opened")) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 540, 1310, "AdsManager: a full-screen ad opened")) << game.Report();
   // The test ad's close button, which waits for the countdown.
-  ASSERT_TRUE(PressUntil(game, window, 540, 1660, "PopupManager: PopupClaim closed")) << game.output();
-  ASSERT_TRUE(game.WaitForOutput(R"(PopupManager: the game goes on \(time scale 1\))")) << game.output();
-  ASSERT_TRUE(game.Xdo("key Escape"));
-  ASSERT_EQ(game.WaitForExit(), 0) << game.output();
+  ASSERT_TRUE(PressUntil(game, window, 540, 1660, "PopupManager: PopupClaim closed")) << game.Report();
+  ASSERT_TRUE(game.WaitForOutput(R"(PopupManager: the game goes on \(time scale 1\))")) << game.Report();
+  ASSERT_TRUE(game.Xdo("key Escape")) << game.Report();
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Report();
 
   const std::string save = ReadAll(data / "SaveFile.kelvor");
   EXPECT_NE(save.find("\"score\":300"), std::string::npos) << "the gift was paid once\n" << save;

@@ -59,3 +59,40 @@ TEST(FollowTargetTest, FollowsInTheChosenStepOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point under a forward-only holder that leans half way towards a runner steering sideways,
+// smoothed, and comes back when the runner does.
+TEST(FollowTargetTest, AShareKeepsPartWayBetweenTheParentAndTheTarget) {
+  engine::Engine engine;
+  GameObject& holder = GameObject::Create("Holder");
+  holder.transform().SetPosition({10, 0, 50});
+  GameObject& runner = GameObject::Create("Runner");
+  runner.transform().SetParent(&holder.transform(), false);
+  GameObject& point = GameObject::Create("Point");
+  point.transform().SetParent(&holder.transform(), false);
+  point.transform().SetLocalPosition({0, 0, 2});
+  auto& follow = point.AddComponent<FollowTarget>();
+  follow.target = engine::Ref<engine::Transform>(&runner.transform());
+  follow.followY = follow.followZ = false;
+  follow.share = {0.5f, 1.0f, 1.0f};
+  follow.smoothTime = {0.3f, 0, 0};
+  follow.updateIn = FollowUpdate::Update;
+
+  runner.transform().SetLocalPosition({3.2f, 0, 0});
+  engine.Tick(0.02f);
+  const float first = point.transform().localPosition().x;
+  EXPECT_GT(first, 0.0f);
+  EXPECT_LT(first, 1.6f) << "smoothed, not a jump";
+  for (int i = 0; i < 20; ++i) engine.Tick(0.02f);
+  EXPECT_NEAR(point.transform().localPosition().x, 1.6f, 0.02f);
+  EXPECT_FLOAT_EQ(point.transform().localPosition().z, 2.0f) << "the holder's forward motion is left to the parent";
+  holder.transform().SetPosition({10, 0, 80});
+  runner.transform().SetLocalPosition({-2.0f, 0, 0});
+  follow.Snap();
+  EXPECT_FLOAT_EQ(point.transform().position().x, 9.0f);
+  EXPECT_FLOAT_EQ(point.transform().position().z, 82.0f);
+}
+
+}  // namespace

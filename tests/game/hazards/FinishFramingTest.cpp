@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -103,17 +104,26 @@ class FinishFramingTest : public kvtest::HazardTest {
 
 // The box placing seen from high behind the runner's right: the row of boxes across the frame,
 // the macarons flying off the pile to the left, the main tray's number never behind a macaron
-// however tall the pile was.
-class FinishBoxRowFramingTest : public FinishFramingTest, public ::testing::WithParamInterface<int> {};
+// however tall the pile was and from whichever lane the runner came in (the bonus entrance
+// centres it; the chase camera's lean and the pile's side follow it back).
+class FinishBoxRowFramingTest : public FinishFramingTest, public ::testing::WithParamInterface<std::tuple<int, float>> {};
 
 TEST_P(FinishBoxRowFramingTest, TheBoxRowAndTheMainTraysNumberStayInSightWhileThePileIsPacked) {
-  const int macarons = GetParam();
+  const int macarons = std::get<0>(GetParam());
+  const float lane = std::get<1>(GetParam());
   engine::GameObject& area = PlaceFinish();
   CarryMacarons(macarons);
   player()->UpgradeLevel(999);
   auto* placer = In<MacaronBoxPlacer>(area, "Placer");
   StartRun();
-  ASSERT_TRUE(StepUntil([&] { return placer->IsEntered(); }, 10.0f));
+  const float entrance = area.transform().Find("BonusEntrance")->position().z;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        // Held in its lane up to the bonus entrance, as a finger would.
+        if (player()->transform().position().z < entrance - 1.0f) player()->transform().SetLocalPosition({lane, 0, 0});
+        return placer->IsEntered();
+      },
+      10.0f));
   context.StepSeconds(0.5f);  // the blend into the box-row framing
   ASSERT_EQ(Cameras().CurrentCameraState(), State::BeforeBonus);
   EXPECT_TRUE(DrawnRect(placer->macaronBoxList[0]->gameObject()).OnScreen()) << "the first box";
@@ -145,7 +155,8 @@ TEST_P(FinishBoxRowFramingTest, TheBoxRowAndTheMainTraysNumberStayInSightWhileTh
   EXPECT_GT(looks, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Piles, FinishBoxRowFramingTest, ::testing::Values(3, 10, 20));
+INSTANTIATE_TEST_SUITE_P(Piles, FinishBoxRowFramingTest,
+                         ::testing::Combine(::testing::Values(3, 10, 20), ::testing::Values(0.0f, -3.2f, 3.2f)));
 
 // The ladder framing: the rank the runner has risen to stands in the frame beside it, clear of the
 // HUD's buttons and top bar, through the rise up to the ladder's top, the block most likely to run

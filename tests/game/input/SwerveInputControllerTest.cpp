@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -178,6 +179,37 @@ TEST_F(SwerveTest, ADragOnTheScreenSteersThroughTheBasicInputManager) {
   context.TouchUp(0, {530, 700});
   context.Step();
   EXPECT_TRUE(swerve.TouchStarted());
+}
+
+// The same drag (200 pixels to the right in 0.2 s) on the shipped steering values, however many
+// frames a phone draws in that time: a slow frame takes what the finger travelled in it, as far
+// as the speed goes in that frame, so the runner ends where the finger put it.
+TEST(SwerveFrameRateTest, ADragSteersAsFarInSlowFramesAsInFastOnes) {
+  for (const int fps : {120, 60, 30, 10, 5}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames a second");
+    kvtest::GameTestOptions options;
+    options.frameSeconds = 1.0f / static_cast<float>(fps);
+    kvtest::GameTestContext world(options);
+    engine::GameObject& target = engine::GameObject::Create("Runner");
+    engine::GameObject::Create("Input").AddComponent<BasicInputManager>();
+    auto& steering = engine::GameObject::Create("Steering").AddComponent<HorizontalSwerveInputController>();
+    steering.swerveSpeed = 15.0f;
+    steering.minDistanceToMove = 0.01f;
+    steering.minSwerveDistance = 1.0f;
+    steering.xBound = 3.2f;
+    steering.targetTransform = &target.transform();
+    world.Step();  // the controller starts and subscribes
+    world.TouchDown(0, {300, 700});
+    world.Step();
+    const int frames = std::max(1, fps / 5);
+    for (int i = 1; i <= frames; ++i) {
+      world.TouchMove(0, {300.0f + 200.0f * static_cast<float>(i) / static_cast<float>(frames), 700});
+      world.Step();
+    }
+    EXPECT_NEAR(target.transform().localPosition().x, 2.0f, 1e-4f);
+    world.TouchUp(0, {500, 700});
+    world.Step();
+  }
 }
 
 TEST_F(SwerveTest, TheSteeringConstantsAreRemoteTunable) {

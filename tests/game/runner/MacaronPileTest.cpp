@@ -13,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/detail/TextLayout.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -285,5 +286,121 @@ TEST_F(MacaronPileTest, TheCountOnTheRunnersBackStaysOnScreenInBothLanesAndShows
   player()->SetCurrentScoreValue(0);
   EXPECT_EQ(count.text, "");
 }
+
+}  // namespace
+
+namespace {
+
+// A screen size (pixels) for the lane table.
+struct Screen {
+  int width, height;
+};
+
+class MacaronPileLaneTest : public MacaronPileTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  MacaronPileLaneTest() {
+    engine::render::RenderSettings settings;
+    settings.width = GetParam().width;
+    settings.height = GetParam().height;
+    context.engine().EmplaceService<engine::render::RenderService>(settings);
+  }
+  static engine::Vector3 View(engine::Vector3 world) { return engine::render::Camera::main()->WorldToViewportPoint(world); }
+  static ScreenRect Drawn(const engine::GameObject& object) {
+    ScreenRect rect;
+    for (engine::render::Renderer* piece : object.GetComponentsInChildren<engine::render::Renderer>()) {
+      const engine::Bounds box = piece->bounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        rect.Add(View({corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
+                       corner & 4 ? box.max().z : box.min().z}));
+      }
+    }
+    return rect;
+  }
+};
+
+// From the chase camera, in every lane from the left edge to the right and on a 9:16 and a
+// 9:19.5 phone: the runner, the column's first trays, the main tray's number, the count on the
+// runner's back, the bottom of the pile and the track's edge beside the runner are all in the
+// picture, and the pile (on the side towards the centre) keeps off the number.
+TEST_P(MacaronPileLaneTest, EverythingThePlayerNeedsIsOnScreenInEveryLane) {
+  StartRun();
+  Carry({3, 4});
+  player()->UpgradeLevel(9999);
+  Pile(6);
+  const auto font = engine::render::Font::Load(engine::render::RenderSettings{}.fontPath,
+                                               engine::render::RenderSettings{}.fontIndex);
+  ASSERT_NE(font, nullptr);
+  auto labelRect = [&](const engine::render::TextLabel& label) {
+    const engine::Transform& at = label.transform();
+    const engine::Vector2 size =
+        engine::render::detail::MeasureText(font.get(), label.text, label.characterSize * at.lossyScale().y);
+    const float outline = label.outlineWidth * at.lossyScale().x;
+    const engine::Vector3 right = engine::render::Camera::main()->transform().right();
+    ScreenRect rect;
+    for (float dx : {-1.0f, 1.0f}) {
+      for (float dy : {-1.0f, 1.0f}) {
+        rect.Add(View(at.position() + right * (dx * (0.5f * size.x + outline)) +
+                      engine::Vector3{0, dy * (0.5f * size.y + outline), 0}));
+      }
+    }
+    return rect;
+  };
+  auto onScreen = [](const ScreenRect& r) { return r.left >= 0.0f && r.right <= 1.0f && r.bottom >= 0.0f && r.top <= 1.0f; };
+  auto describe = [](const ScreenRect& r) {
+    return "x " + std::to_string(r.left) + ".." + std::to_string(r.right) + ", y " + std::to_string(r.bottom) + ".." +
+           std::to_string(r.top);
+  };
+  // A pile that grows tall leans out of the picture at the top (it nears the camera's height);
+  // its bottom three always stay in.
+  const size_t bottomMacarons = 3;
+  const engine::Transform& pileBase = *player()->transform().Find("Model/PileBase");
+  const float rightSide = pileBase.localPosition().x;
+  ASSERT_GT(rightSide, 0.0f);
+  for (float lane : {-3.2f, -2.2f, 0.0f, 2.2f, 3.2f, 0.0f}) {
+    SCOPED_TRACE("lane " + std::to_string(lane));
+    player()->transform().SetLocalPosition({lane, 0, 0});
+    if (lane == 2.2f) {
+      // Crossing to the right of centre sends the pile over to the runner's left: a slide, not a jump.
+      context.Step();
+      EXPECT_GT(pileBase.localPosition().x, 0.0f);
+      context.StepSeconds(0.14f);
+      EXPECT_LT(std::abs(pileBase.localPosition().x), 0.5f * rightSide) << "half way over";
+    }
+    context.StepSeconds(1.5f);  // the camera's lean and the pile's change of side are over
+    // On the side towards the centre, a little further out the further the runner is off it.
+    const float side = pileBase.localPosition().x;
+    EXPECT_EQ(side > 0.0f, lane <= 0.0f) << side;
+    EXPECT_GE(std::abs(side), rightSide) << side;
+    const ScreenRect runner = Drawn(player()->gameObject().transform().Find("Model")->gameObject());
+    EXPECT_TRUE(onScreen(runner)) << "the runner: " << describe(runner);
+    for (size_t i = 0; i < 3; ++i) {
+      const ScreenRect tray = Drawn(Column()[i]->gameObject());
+      EXPECT_TRUE(onScreen(tray)) << "tray " << i << ": " << describe(tray);
+    }
+    const ScreenRect number = labelRect(*Main()->ValueText());
+    EXPECT_TRUE(onScreen(number)) << "the main tray's number: " << describe(number);
+    const ScreenRect count = labelRect(*player()->scoreLabelTextField);
+    EXPECT_TRUE(onScreen(count)) << "the count: " << describe(count);
+    if (lane != 0.0f) {
+      // The edge of the track beside the column, so the player sees how far they can still go.
+      const engine::Vector3 edge = View({lane < 0.0f ? -4.0f : 4.0f, 0, Column()[2]->transform().position().z});
+      EXPECT_TRUE(edge.x >= 0.0f && edge.x <= 1.0f) << "the track's edge beside the column at " << edge.x;
+    }
+    const std::vector<MacaronStack*> pile = Macarons();
+    for (size_t i = 0; i < pile.size(); ++i) {
+      const ScreenRect macaron = Drawn(pile[i]->gameObject());
+      if (i < bottomMacarons) {
+        EXPECT_TRUE(onScreen(macaron)) << "macaron " << i << ": " << describe(macaron);
+      }
+      EXPECT_FALSE(macaron.Overlaps(number)) << "macaron " << i << " covers the number: " << describe(macaron)
+                                             << " over " << describe(number);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, MacaronPileLaneTest, ::testing::Values(Screen{540, 960}, Screen{540, 1170}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return info.param.height == 960 ? std::string("Portrait9x16") : std::string("Tall9x19_5");
+                         });
 
 }  // namespace
