@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/storage/TempFolder.h"
 #include "game/ai/AIClassRegistry.h"
 #include "game/ai/AIMethod.h"
 #include "game/ai/AIStateMachine.h"
@@ -270,8 +271,9 @@ TEST(ClassTypeReferenceTest, UnknownNamesWarnAndKeepTheirShortName) {
 }
 
 TEST(AIStateMachineTest, LoadsThroughTheAssetDatabaseAndReportsBadData) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "kv_ai_assets";
-  std::filesystem::remove_all(root);
+  // A folder of its own: test runs of several builds share the temporary directory.
+  const engine::testing::TempFolder folder;
+  const std::filesystem::path& root = folder.path();
   std::filesystem::create_directories(root / "ai");
   auto write = [&root](const std::string& path, const std::string& text) {
     std::ofstream(root / path) << text;
@@ -294,7 +296,6 @@ TEST(AIStateMachineTest, LoadsThroughTheAssetDatabaseAndReportsBadData) {
   const std::string text = broken.ErrorText();
   EXPECT_NE(text.find("unknown state kind \"Robot\""), std::string::npos) << text;
   EXPECT_NE(text.find("unknown field \"colour\""), std::string::npos) << text;
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace
