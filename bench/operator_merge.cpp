@@ -10,18 +10,14 @@
 #include <optional>
 
 #include "AllocationCounter.h"
+#include "RunnerLevelSetup.h"
 
-#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineComponents.h"
 #include "engine/data/Instantiate.h"
-#include "engine/input/InputService.h"
-#include "game/GameComponents.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
 #include "game/runner/CollectableStack.h"
@@ -42,24 +38,16 @@ void BM_OperatorMerge(benchmark::State& state) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   KelvorCore::Scripts::Singleton::ResetForTests();
   engine::Engine engine;
-  engine.GetOrAddService<engine::InputService>();
-  engine.GetOrAddService<engine::AudioService>();
-  engine::RegisterEngineComponents();
-  Game::RegisterGameComponents(engine::ComponentRegistry::Global());
   engine::AssetDatabase assets(KV_CONTENT_PATH);
-  auto level = engine::Instantiate(engine::PrefabRef<Level>(assets, "tests/runner/RunnerLevel.json"),
-                                   engine::Vector3::zero(), engine::Quaternion::identity());
-  if (!level) {
-    state.SkipWithError("the runner level did not load");
-    return;
-  }
+  const engine::Ref<Level> level = kvbench::LoadRunnerLevel(state, engine, assets);
+  if (!level) return;
   engine.Tick(kStep);
   Player* player = KelvorCore::Scripts::Singleton::Get<Player>();
   if (player == nullptr || player->MainCollectable.get() == nullptr) {
     state.SkipWithError("no runner");
     return;
   }
-  engine::Transform& track = level.value()->transform();
+  engine::Transform& track = level->transform();
   const engine::PrefabRef<CollectableStack> tray(assets, "prefabs/runner/Tray.json");
   const engine::PrefabRef<OperatorBase> add(assets, "prefabs/gates/AddOperator.json");
 

@@ -8,18 +8,14 @@
 #include <filesystem>
 
 #include "AllocationCounter.h"
+#include "RunnerLevelSetup.h"
 
-#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineComponents.h"
 #include "engine/data/Instantiate.h"
-#include "engine/input/InputService.h"
-#include "game/GameComponents.h"
 #include "game/frame/Level.h"
 #include "game/frame/Singleton.h"
 #include "game/runner/CollectableStack.h"
@@ -40,19 +36,10 @@ void BM_RunnerStep(benchmark::State& state) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   KelvorCore::Scripts::Singleton::ResetForTests();
   engine::Engine engine;
-  engine.GetOrAddService<engine::InputService>();
-  engine.GetOrAddService<engine::AudioService>();
-  engine::RegisterEngineComponents();
-  Game::RegisterGameComponents(engine::ComponentRegistry::Global());
   engine::AssetDatabase assets(KV_CONTENT_PATH);
-
-  auto level = engine::Instantiate(engine::PrefabRef<Level>(assets, "tests/runner/RunnerLevel.json"),
-                                   engine::Vector3::zero(), engine::Quaternion::identity());
-  if (!level) {
-    state.SkipWithError("the runner level did not load");
-    return;
-  }
-  engine::Transform& track = level.value()->transform();
+  const engine::Ref<Level> level = kvbench::LoadRunnerLevel(state, engine, assets);
+  if (!level) return;
+  engine::Transform& track = level->transform();
   // Gaps on alternating sides every 25 units, and loose trays beside them out of the column's way.
   for (float z = 20.0f; z < kTrackLength; z += 25.0f) {
     const bool left = static_cast<int>(z / 25.0f) % 2 == 0;
