@@ -101,7 +101,9 @@ void HorizontalSwerveInputController::PerformingTouch(engine::Vector2 position) 
   _touchEventPosition = position;
 }
 
-void HorizontalSwerveInputController::EndTouch(engine::Vector2) {}
+// The frame a finger lifts in carries no move, so the travel since the last move (all of it
+// when a slow frame took the last moves and the lift together) steers as a move would.
+void HorizontalSwerveInputController::EndTouch(engine::Vector2 position) { PerformingTouch(position); }
 
 void HorizontalSwerveInputController::StartTouch(engine::Object&, const TouchEventArgs&) {
   throw engine::NotImplementedException("HorizontalSwerveInputController listens to screen positions");
