@@ -101,9 +101,7 @@ void HorizontalSwerveInputController::PerformingTouch(engine::Vector2 position) 
   _touchEventPosition = position;
 }
 
-// The frame a finger lifts in carries no move, so the travel since the last move (all of it
-// when a slow frame took the last moves and the lift together) steers as a move would.
-void HorizontalSwerveInputController::EndTouch(engine::Vector2 position) { PerformingTouch(position); }
+void HorizontalSwerveInputController::EndTouch(engine::Vector2) {}
 
 void HorizontalSwerveInputController::StartTouch(engine::Object&, const TouchEventArgs&) {
   throw engine::NotImplementedException("HorizontalSwerveInputController listens to screen positions");

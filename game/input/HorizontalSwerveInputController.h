@@ -4,8 +4,8 @@
 // x SwerveSpeed per move, within -XBound..XBound and never into a wall found beside castRoot.
 // Slow drags accumulate: a move shorter than MinSwerveDistance pixels keeps the old reference
 // point. The direction comes from the horizontal component alone, the step from the whole 2D
-// distance; a lift steers by the travel since the last move. Listens to the basic input
-// manager; DisableInput is how the rest of the game switches steering off.
+// distance. Listens to the basic input manager; DisableInput is how the rest of the game
+// switches steering off.
 #include <string_view>
 
 #include "engine/core/Behaviour.h"

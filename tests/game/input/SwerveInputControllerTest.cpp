@@ -212,21 +212,6 @@ TEST(SwerveFrameRateTest, ADragSteersAsFarInSlowFramesAsInFastOnes) {
   }
 }
 
-// A finger that moves and lifts within one frame (a slow frame took both) steers by that move.
-TEST_F(SwerveTest, TheTravelOfTheFrameAFingerLiftsInSteers) {
-  engine::GameObject::Create("Input").AddComponent<BasicInputManager>();
-  context.Step();
-  context.TouchDown(0, {500, 700});
-  context.Step();
-  context.TouchMove(0, {550, 700});
-  context.TouchUp(0, {550, 700});
-  context.Step();
-  EXPECT_NEAR(X(), 0.5f, 1e-5f);
-  // A tap steers nothing.
-  context.Tap({700, 700});
-  EXPECT_NEAR(X(), 0.5f, 1e-5f);
-}
-
 TEST_F(SwerveTest, TheSteeringConstantsAreRemoteTunable) {
   OneFloatRemote remote("v1_min_distance_to_move", 0.002f);
   PublisherExtension::ResetForTests();
