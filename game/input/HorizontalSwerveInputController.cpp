@@ -58,11 +58,14 @@ void HorizontalSwerveInputController::OnDestroy() {
 void HorizontalSwerveInputController::StartTouch(engine::Vector2 position) {
   if (_disableInput) return;
   _touchStarted = true;
+  _tracking = true;
   _touchEventPosition = position;
 }
 
 void HorizontalSwerveInputController::PerformingTouch(engine::Vector2 position) {
-  if (_disableInput) return;
+  // A touch whose start came while steering was off (the tap that starts the level) has no
+  // reference point of its own: measured from an old one, it would throw the runner sideways.
+  if (_disableInput || !_tracking) return;
   const float distance = engine::Vector2::Distance(position, _touchEventPosition);
   if (distance < MinSwerveDistance()) return;
   engine::Transform* target = targetTransform.get();
@@ -101,7 +104,7 @@ void HorizontalSwerveInputController::PerformingTouch(engine::Vector2 position) 
   _touchEventPosition = position;
 }
 
-void HorizontalSwerveInputController::EndTouch(engine::Vector2) {}
+void HorizontalSwerveInputController::EndTouch(engine::Vector2) { _tracking = false; }
 
 void HorizontalSwerveInputController::StartTouch(engine::Object&, const TouchEventArgs&) {
   throw engine::NotImplementedException("HorizontalSwerveInputController listens to screen positions");

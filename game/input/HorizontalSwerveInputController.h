@@ -83,6 +83,8 @@ class HorizontalSwerveInputController : public engine::Behaviour, public IInputC
   engine::Vector2 _touchEventPosition;
   bool _disableInput = false;
   bool _touchStarted = false;
+  // Whether the finger now down began while steering was on; only its moves steer.
+  bool _tracking = false;
   bool _isHitting = false;
   bool _isLeft = false;
 };

@@ -212,6 +212,19 @@ TEST(SwerveFrameRateTest, ADragSteersAsFarInSlowFramesAsInFastOnes) {
   }
 }
 
+// The tap that starts a level goes down while steering is still off; when steering comes on
+// under the held finger, its moves have no reference point and steer nothing.
+TEST_F(SwerveTest, AFingerThatWentDownWhileSteeringWasOffSteersNothing) {
+  swerve.SetDisableInput(true);
+  swerve.StartTouch({500, 700});
+  swerve.SetDisableInput(false);
+  swerve.PerformingTouch({520, 700});
+  EXPECT_FLOAT_EQ(X(), 0.0f);
+  swerve.EndTouch({520, 700});
+  Drag({500, 700}, {550, 700});
+  EXPECT_NEAR(X(), 0.5f, 1e-5f);
+}
+
 TEST_F(SwerveTest, TheSteeringConstantsAreRemoteTunable) {
   OneFloatRemote remote("v1_min_distance_to_move", 0.002f);
   PublisherExtension::ResetForTests();
