@@ -72,7 +72,7 @@ void PhysicsScene::RefileLayer(GameObject& object) {
   _pairsStale = true;
   const uint32_t layers = Broadphase::LayerBit(object.layer());
   for (const auto& c : object.components()) {
-    const auto* collider = dynamic_cast<const Collider*>(c.get());
+    const auto* collider = ComponentCast<Collider>(c.get());
     if (collider != nullptr && collider->_proxy != Collider::kNoProxy) _broad.SetLayers(collider->_proxy, layers);
   }
 }
@@ -252,7 +252,7 @@ void PhysicsScene::ResolveBody(uint32_t slot) {
   Rigidbody* found = nullptr;
   for (Transform* t = _data[slot].transform; t != nullptr && found == nullptr; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(c.get());
+      auto* rb = ComponentCast<Rigidbody>(c.get());
       if (rb != nullptr && rb->_bodyIndex >= 0) {
         found = rb;
         break;
@@ -526,7 +526,7 @@ void PhysicsScene::Receivers::Refresh(const GameObject& object) {
   behaviours.clear();
   behaviours.reserve(object.components().size());
   for (const auto& c : object.components()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = ComponentCast<Behaviour>(c.get());
     // The colliders and bodies themselves (final classes) have nothing to do with a trigger
     // message: left out, a tray that only carries them costs its events no calls at all.
     if (b == nullptr || typeid(*b) == typeid(BoxCollider) || typeid(*b) == typeid(SphereCollider) ||
